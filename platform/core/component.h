@@ -1,0 +1,89 @@
+#pragma once
+// Component: the unit of behaviour on a scene object.
+//
+// Lifecycle (the scene calls these; see scene.h for the frame order):
+//   awake        once, when the object is first active in the hierarchy (even if disabled)
+//   on_enable    each time the component becomes active and enabled
+//   start        once, before its first update, fixed_update or late_update
+//   update / fixed_update / late_update   per frame, per physics step, after the frame
+//   on_disable   each time it stops being active and enabled
+//   on_destroy   once, if it was awake, when it or its object is destroyed
+// A component joins the per-frame, per-step and late lists only if its class overrides that hook,
+// so idle components cost nothing per frame.
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "platform/core/lifetime.h"
+#include "platform/core/routine.h"
+
+namespace cv {
+
+class SceneObject;
+class Scene;
+class Transform;
+struct HookProbe;
+
+class Component {
+public:
+    Component() = default;
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    SceneObject& object() const { return *object_; }
+    Transform& transform() const;
+    Scene& scene() const;
+
+    bool enabled() const { return enabled_; }
+    void set_enabled(bool enabled);
+    // Enabled, on an object active in the hierarchy, and not destroyed.
+    bool is_active_and_enabled() const;
+    bool destroyed() const { return !life_.alive(); }
+
+    template <typename T>
+    T* get_component() const;
+
+    // Routines run on the scene's scheduler and stop when the object is deactivated or destroyed.
+    // The routine runs at once up to its first wait.
+    RoutineHandle start_routine(Routine routine);
+    void stop_routine(RoutineHandle handle);
+    void stop_all_routines();
+
+    template <typename T = Component>
+    WeakRef<T> weak_ref() {
+        return WeakRef<T>(static_cast<T*>(this), life_.watch());
+    }
+    Lifetime lifetime() const { return life_.watch(); }
+
+protected:
+    virtual void awake() {}
+    virtual void on_enable() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void fixed_update() {}
+    virtual void late_update() {}
+    virtual void on_disable() {}
+    virtual void on_destroy() {}
+
+private:
+    friend class Scene;
+    friend class SceneObject;
+    friend struct HookProbe;
+
+    enum Hook : std::uint8_t { kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4 };
+
+    SceneObject* object_ = nullptr;
+    LifeToken life_;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool live_enabled_ = false;   // on_enable ran and on_disable has not
+    bool pending_start_ = false;  // queued for the next start pass
+    std::uint8_t hooks_ = 0;      // which frame hooks the class overrides
+    std::int32_t list_index_[3] = {-1, -1, -1};
+};
+
+}  // namespace cv
+
+// Component::get_component is defined in scene_object.h, which component headers include.
