@@ -1,0 +1,192 @@
+#include "app/headless_runner.h"
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <vector>
+
+#include "content/GameContent.h"
+#include "game/game_flow/GameManager.h"
+#include "game/game_flow/State.h"
+#include "game/game_flow/StateMachine.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/input/input_script.h"
+#include "platform/input/pointer_input.h"
+#include "platform/input/scripted_pointer_source.h"
+#include "platform/sdk/services.h"
+#include "platform/store/store.h"
+
+namespace {
+
+struct StateChange {
+    double t;
+    std::string state;
+};
+
+// Times in the report: game time is a sum of frame steps, so round away the float noise.
+double Tidy(double seconds) { return std::round(seconds * 1e6) / 1e6; }
+
+nlohmann::ordered_json Report(const cv::Engine& engine, double endTime, std::uint64_t frames,
+                              const std::vector<StateChange>& changes) {
+    nlohmann::ordered_json r;
+    r["time"] = Tidy(endTime);
+    r["frames"] = frames;
+    State* current = StateMachine::Instance ? StateMachine::Instance->CurrentState() : nullptr;
+    r["state"] = current ? nlohmann::ordered_json(current->Name()) : nlohmann::ordered_json();
+    auto& states = r["states"] = nlohmann::ordered_json::array();
+    for (const StateChange& c : changes) states.push_back({{"t", Tidy(c.t)}, {"state", c.state}});
+    r["level"] = GameManager::Instance ? GameManager::Instance->GetLevel() : 0;
+    auto& store = r["store"] = nlohmann::ordered_json::object();
+    for (const auto& e : cv::Store::current().entries()) store[e.key] = e.value;
+    // The players and the match clock join the report with their systems.
+    r["players"] = {{"user", nullptr}, {"opponent", nullptr}};
+    r["match_clock"] = nullptr;
+    r["errors"] = cv::log::error_count();
+    static_cast<void>(engine);
+    return r;
+}
+
+long PeakResidentKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+bool WriteFile(const std::filesystem::path& path, const std::string& text, std::ostream& err) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << text;
+    if (!file) {
+        err << "courtvale: cannot write " << path.string() << "\n";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::filesystem::path DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "courtvale";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "courtvale";
+    return std::filesystem::path(".courtvale");
+}
+
+int RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err) {
+    const auto wallStart = std::chrono::steady_clock::now();
+
+    // Everything that comes from outside is checked before the run starts.
+    std::optional<cv::InputScript> script;
+    if (options.input) {
+        auto parsed = cv::InputScript::load(*options.input);
+        if (!parsed) {
+            err << "courtvale: " << parsed.error() << "\n";
+            return 2;
+        }
+        script = std::move(parsed).value();
+    }
+    cv::sdk::Services& services = cv::sdk::services();
+    services.reset();
+    if (options.settings) {
+        auto settings = cv::sdk::load_build_settings(*options.settings);
+        if (!settings) {
+            err << "courtvale: " << settings.error() << "\n";
+            return 2;
+        }
+        services.settings = std::move(settings).value();
+    }
+    if (options.remoteConfig) {
+        auto remote = cv::sdk::RemoteConfigService::load(*options.remoteConfig);
+        if (!remote) {
+            err << "courtvale: " << remote.error() << "\n";
+            return 2;
+        }
+        services.remote_config = std::move(remote).value();
+    }
+    if (!std::isfinite(options.frameDt) || options.frameDt <= 0.0 || options.frameDt > 1.0) {
+        err << "courtvale: --frame-dt must be a number of seconds above 0 and at most 1\n";
+        return 2;
+    }
+    if (!std::isfinite(options.seconds) || options.seconds < 0.0 || options.seconds > 1e7) {
+        err << "courtvale: --seconds must be a number of seconds from 0 to 10000000\n";
+        return 2;
+    }
+
+    cv::ApplicationInfo& app = cv::application();
+    app.version = options.appVersion.value_or(services.settings.app_version);
+    app.platform = options.platform.value_or(services.settings.platform);
+
+    std::error_code ec;
+    std::filesystem::create_directories(options.dataDir, ec);
+    if (ec) {
+        err << "courtvale: cannot create the data folder " << options.dataDir.string() << ": " << ec.message() << "\n";
+        return 2;
+    }
+
+    auto content = LoadGameContent();
+    if (!content) {
+        err << "courtvale: bad game content: " << content.error() << "\n";
+        return 1;
+    }
+
+    cv::log::set_console_level(cv::log::Level::Warning);
+    cv::log::reset_error_count();
+    std::unique_ptr<cv::Store> store = cv::Store::open(options.dataDir / "prefs.sqlite3");
+    cv::Store::set_current(store.get());
+
+    int status = 0;
+    {
+        cv::Engine engine(cv::EngineConfig{.seed = options.seed});
+        services.event_log.open(options.dataDir);
+        services.event_log.set_clock([&engine] { return Tidy(engine.clock().time); });
+
+        auto& pointer = engine.add_module<cv::PointerInput>(engine.clock());
+        pointer.set_screen_size({cv::HEADLESS_SCREEN_WIDTH, cv::HEADLESS_SCREEN_HEIGHT});
+        if (script) {
+            auto& source = pointer.emplace_source<cv::ScriptedPointerSource>(std::move(*script));
+            source.set_pause_switch([](bool on) {
+                if (GameManager::Instance) GameManager::Instance->PauseGame(on);
+            });
+        }
+
+        std::vector<StateChange> changes;
+        auto stateSub = StateMachine::OnStateChanged.subscribe([&](State* s) {
+            changes.push_back({cv::Time::time(), s ? s->Name() : std::string()});
+        });
+
+        engine.scene().instantiate((*content)->gameScene);
+
+        // Frames at 0, dt, 2 dt, ... that start before the end.
+        const auto frames = static_cast<std::uint64_t>(std::ceil(options.seconds / options.frameDt - 1e-6));
+        for (std::uint64_t k = 0; k < frames; ++k) engine.frame(options.frameDt);
+        const double endTime = frames ? engine.clock().time + engine.clock().delta_time : 0.0;
+        const auto report = Report(engine, endTime, frames, changes);
+        StateMachine::OnStateChanged.unsubscribe(stateSub);
+
+        if (options.report) {
+            if (!WriteFile(*options.report, report.dump(2) + "\n", err)) status = 1;
+        } else if (!options.headless) {
+            out << report.dump(2) << "\n";
+        }
+
+        if (options.stats) {
+            const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+            nlohmann::ordered_json stats;
+            stats["wall_seconds"] = wall;
+            stats["frames"] = frames;
+            stats["simulated_seconds"] = Tidy(endTime);
+            stats["simulated_seconds_per_wall_second"] = wall > 0 ? endTime / wall : 0.0;
+            stats["frames_per_wall_second"] = wall > 0 ? static_cast<double>(frames) / wall : 0.0;
+            stats["peak_resident_megabytes"] = static_cast<double>(PeakResidentKilobytes()) / 1024.0;
+            if (!WriteFile(*options.stats, stats.dump(2) + "\n", err)) status = 1;
+        }
+    }
+    cv::Store::set_current(nullptr);
+    store->flush();
+    return status;
+}

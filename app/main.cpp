@@ -1,0 +1,87 @@
+// Courtvale: the game's entry point.
+//
+//   courtvale [--headless] [options]       the game (headless: a fixed span of game time)
+//   courtvale remote-config get MEMBER      what a build reads for a remote tuning value
+//
+// Set-up: parse the command line. Run: the headless runner (the window joins later). Exit status:
+// 0 on a finished run, 2 on bad arguments or input, 1 on a fault.
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+#include <string>
+
+#include "app/headless_runner.h"
+#include "app/remote_config_command.h"
+
+int main(int argc, char** argv) {
+    CLI::App cli{"Courtvale: a basketball game for one finger."};
+    cli.require_subcommand(0, 1);
+
+    RunOptions run;
+    bool headless = false;
+    std::string dataDir;
+    std::string remoteConfig, settings, input, report, stats, appVersion, platform;
+    bool autoplay = false;
+    cli.add_flag("--headless", headless, "Run without a window");
+    cli.add_option("--data-dir", dataDir, "Folder of the save file and the event log");
+    cli.add_option("--remote-config", remoteConfig, "JSON object of remote configuration values");
+    cli.add_option("--settings", settings, "JSON build settings");
+    cli.add_option("--app-version", appVersion, "Application version text (default 1.0)");
+    cli.add_option("--platform", platform, "android, ios or editor (default android)");
+    cli.add_option("--seed", run.seed, "Seed of the random source (default 1)");
+    cli.add_option("--frame-dt", run.frameDt, "Seconds per headless frame (default 1/60)");
+    cli.add_option("--seconds", run.seconds, "End the run after this much game time");
+    cli.add_option("--input", input, "Input script to play");
+    cli.add_option("--report", report, "Write the JSON report here at exit");
+    cli.add_option("--stats", stats, "Write wall time, simulation speed and peak memory here");
+    cli.add_flag("--autoplay", autoplay, "Let the bot play training");
+
+    CLI::App* remote = cli.add_subcommand("remote-config", "Remote configuration tools");
+    CLI::App* get = remote->add_subcommand("get", "Print the key and value a build reads for MEMBER");
+    remote->require_subcommand(1);
+    cv::app::RemoteConfigGetOptions getOptions;
+    bool unversioned = false;
+    get->add_option("MEMBER", getOptions.member, "RemoteKey member, e.g. MATCH_LENGTH")->required();
+    get->add_flag("--unversioned", unversioned, "Read without the app version");
+    get->add_option("--as", getOptions.read_as, "text, bool or float");
+    get->add_option("--remote-config", getOptions.remote_config_file, "JSON object of remote values");
+    get->add_option("--app-version", getOptions.app_version, "Application version text (default 1.0)");
+    get->add_option("--platform", getOptions.platform, "android, ios or editor (default android)");
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::cout << cli.help();
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        std::cerr << "courtvale: " << e.what() << "\n";
+        return 2;
+    }
+
+    if (get->parsed()) {
+        getOptions.unversioned = unversioned;
+        return cv::app::run_remote_config_get(getOptions, std::cout, std::cerr);
+    }
+
+    if (!platform.empty()) {
+        run.platform = cv::parse_platform(platform);
+        if (!run.platform) {
+            std::cerr << "courtvale: --platform must be android, ios or editor, not '" << platform << "'\n";
+            return 2;
+        }
+    }
+    if (cli.count("--app-version")) run.appVersion = appVersion;
+    run.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
+    if (!remoteConfig.empty()) run.remoteConfig = remoteConfig;
+    if (!settings.empty()) run.settings = settings;
+    if (!input.empty()) run.input = input;
+    if (!report.empty()) run.report = report;
+    if (!stats.empty()) run.stats = stats;
+    run.autoplay = autoplay;
+    run.headless = headless;
+    if (!headless) {
+        // Until the window exists the game runs headless and prints its report.
+        std::cerr << "courtvale: no window yet; running headless for " << run.seconds << " s of game time\n";
+    }
+    return RunHeadless(run, std::cout, std::cerr);
+}

@@ -1,0 +1,156 @@
+#include "content/GameContent.h"
+
+#include <array>
+
+#include "content/templates/Templates.h"
+#include "platform/json/reader.h"
+#include "platform/json/record.h"
+
+namespace {
+
+struct HolderRecord {
+    std::string templateName;
+    std::vector<float> position{0, 0, 0};
+    std::vector<float> euler{0, 0, 0};
+    std::vector<float> scale{1, 1, 1};
+
+    void read(cv::json::Reader& r) {
+        r.member("template", templateName);
+        r.member("position", position);
+        r.member("euler", euler);
+        r.member("scale", scale);
+        for (const auto& [name, v] : {std::pair{"position", &position}, {"euler", &euler}, {"scale", &scale}}) {
+            if (v->size() != 3) r.fail(name, "must hold three numbers");
+        }
+    }
+};
+
+struct LevelRecord {
+    std::string name;
+    std::string introState;
+    std::optional<HolderRecord> user;
+    std::optional<HolderRecord> opponent;
+    std::optional<HolderRecord> court;
+    std::vector<HolderRecord> readables;
+
+    void read(cv::json::Reader& r) {
+        r.member("name", name);
+        r.member("introState", introState);
+        r.member("user", user);
+        r.member("opponent", opponent);
+        r.member("court", court);
+        r.member("readables", readables);
+    }
+};
+
+struct LevelsFile {
+    std::vector<LevelRecord> levels;
+    void read(cv::json::Reader& r) { r.member("levels", levels); }
+};
+
+struct StatesFile {
+    std::string TrainingState = "TrainingState";
+    std::string MatchState = "MatchState";
+    std::string VersusState = "VersusState";
+    std::string TrainingIntroState = "TrainingIntroState";
+    std::string MatchIntroState = "MatchIntroState";
+    std::string MatchFinishState = "MatchFinishState";
+
+    void read(cv::json::Reader& r) {
+        r.member("TrainingState", TrainingState);
+        r.member("MatchState", MatchState);
+        r.member("VersusState", VersusState);
+        r.member("TrainingIntroState", TrainingIntroState);
+        r.member("MatchIntroState", MatchIntroState);
+        r.member("MatchFinishState", MatchFinishState);
+    }
+};
+
+template <typename T>
+cv::Result<T> ReadFile(const std::filesystem::path& file) {
+    auto node = cv::json::load(file);
+    if (!node) return cv::Error{node.error()};
+    auto record = cv::json::read_record<T>(*node);
+    if (!record) return cv::Error{file.filename().string() + ": " + record.error()};
+    return std::move(record).value();
+}
+
+glm::vec3 Vec3(const std::vector<float>& v) { return {v[0], v[1], v[2]}; }
+
+cv::Result<DataHolder> ToHolder(const HolderRecord& record, const std::string& where) {
+    DataHolder holder;
+    if (!record.templateName.empty()) {
+        holder.prefab = cv::templates().find(record.templateName);
+        if (!holder.prefab) return cv::Error{where + ": unknown template '" + record.templateName + "'"};
+    }
+    holder.position = Vec3(record.position);
+    holder.euler = Vec3(record.euler);
+    holder.scale = Vec3(record.scale);
+    return holder;
+}
+
+}  // namespace
+
+GameContent::GameContent() { gameScene = templates::GameScene(*this); }
+
+State* GameContent::FindState(std::string_view name) {
+    for (State* s : std::array<State*, 6>{&trainingIntroState, &trainingState, &matchState, &versusState,
+                                          &matchIntroState, &matchFinishState}) {
+        if (s->Name() == name) return s;
+    }
+    return nullptr;
+}
+
+std::filesystem::path DefaultContentDir() { return COURTVALE_CONTENT_DIR; }
+
+cv::Result<std::unique_ptr<GameContent>> LoadGameContent(const std::filesystem::path& dataDir) {
+    templates::RegisterAll();
+    auto content = std::make_unique<GameContent>();
+
+    auto states = ReadFile<StatesFile>(dataDir / "states.json");
+    if (!states) return cv::Error{states.error()};
+    const std::pair<State**, const std::string*> wiring[] = {
+        {&content->wiring.TrainingState, &states->TrainingState},
+        {&content->wiring.MatchState, &states->MatchState},
+        {&content->wiring.VersusState, &states->VersusState},
+        {&content->wiring.TrainingIntroState, &states->TrainingIntroState},
+        {&content->wiring.MatchIntroState, &states->MatchIntroState},
+        {&content->wiring.MatchFinishState, &states->MatchFinishState},
+    };
+    for (const auto& [slot, name] : wiring) {
+        *slot = content->FindState(*name);
+        if (!*slot) return cv::Error{"states.json: unknown state '" + *name + "'"};
+    }
+
+    auto levels = ReadFile<LevelsFile>(dataDir / "levels.json");
+    if (!levels) return cv::Error{levels.error()};
+    for (std::size_t i = 0; i < levels->levels.size(); ++i) {
+        const LevelRecord& record = levels->levels[i];
+        const std::string where = "levels.json: levels[" + std::to_string(i) + "]";
+        auto level = std::make_unique<Level>();
+        level->name = record.name;
+        level->IntroState = content->FindState(record.introState);
+        if (!level->IntroState) return cv::Error{where + ": unknown intro state '" + record.introState + "'"};
+        const std::pair<const std::optional<HolderRecord>*, DataHolder*> holders[] = {
+            {&record.user, &level->userDataHolder},
+            {&record.opponent, &level->opponentDataHolder},
+            {&record.court, &level->courtDataHolder},
+        };
+        for (const auto& [from, to] : holders) {
+            if (!from->has_value()) continue;
+            auto holder = ToHolder(**from, where);
+            if (!holder) return cv::Error{holder.error()};
+            *to = *holder;
+        }
+        for (const HolderRecord& readable : record.readables) {
+            auto holder = ToHolder(readable, where);
+            if (!holder) return cv::Error{holder.error()};
+            level->readableDataHolders.push_back(*holder);
+        }
+        content->levelList.levels.push_back(level.get());
+        content->levels.push_back(std::move(level));
+    }
+    if (content->levelList.levels.size() < 2)
+        return cv::Error{"levels.json: the level list needs the training and the match level"};
+    return content;
+}

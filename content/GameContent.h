@@ -1,0 +1,59 @@
+#pragma once
+// The authored content of the game: data assets read from content/data and the templates that
+// build the scene. One GameContent lives for the whole run; the assets in it are the shared
+// instances the scene's components point at.
+#include <filesystem>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "game/game_flow/GameMode.h"
+#include "game/game_flow/Level.h"
+#include "game/game_flow/LevelList.h"
+#include "game/game_flow/State.h"
+#include "game/game_flow/TrainingIntroState.h"
+#include "game/game_flow/TrainingState.h"
+#include "game/services/LockedTouchInputModule.h"
+#include "platform/core/result.h"
+#include "platform/core/template.h"
+
+struct StateWiring {
+    State* TrainingState = nullptr;
+    State* MatchState = nullptr;
+    State* VersusState = nullptr;
+    State* TrainingIntroState = nullptr;
+    State* MatchIntroState = nullptr;
+    State* MatchFinishState = nullptr;
+};
+
+class GameContent {
+public:
+    GameContent();
+    GameContent(const GameContent&) = delete;
+    GameContent& operator=(const GameContent&) = delete;
+
+    // The six state assets. The match states do nothing until the match flow joins the game.
+    ::TrainingIntroState trainingIntroState;
+    ::TrainingState trainingState;
+    State matchState{"MatchState"};
+    State versusState{"VersusState"};
+    State matchIntroState{"MatchIntroState"};
+    State matchFinishState{"MatchFinishState"};
+    StateWiring wiring;
+
+    std::vector<std::unique_ptr<Level>> levels;
+    LevelList levelList;
+    GameMode gameMode;
+    LockedTouchInputModule inputModule;
+
+    // The game scene: game manager, state machine, input manager, start-up.
+    cv::Template gameScene;
+
+    State* FindState(std::string_view name);
+};
+
+std::filesystem::path DefaultContentDir();
+
+// Registers the templates and reads the data assets. A missing or malformed file, an unknown
+// template or state name is a failure naming the file and the member.
+cv::Result<std::unique_ptr<GameContent>> LoadGameContent(const std::filesystem::path& dataDir = DefaultContentDir());

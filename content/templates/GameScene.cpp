@@ -1,0 +1,39 @@
+#include "content/GameContent.h"
+#include "content/templates/Templates.h"
+#include "game/game_flow/GameManager.h"
+#include "game/game_flow/StateMachine.h"
+#include "game/services/App.h"
+#include "game/shooting/InputManager.h"
+#include "platform/core/scene.h"
+
+namespace templates {
+
+cv::Template GameScene(GameContent& content) {
+    return {"GameScene", [&content](cv::SceneObject& root) {
+                cv::Scene& scene = root.scene();
+
+                // Start-up first, so it hears the level events of the very first frame.
+                scene.create_object("App", &root).add_component<App>();
+
+                auto& input = scene.create_object("InputManager", &root).add_component<InputManager>();
+                input.module = &content.inputModule;
+
+                // Before the state machine, which takes it when it wakes. Waking, it spawns the training
+                // level; that level's court sets the first state once everything has started.
+                auto& manager = scene.create_object("GameManager", &root).add_component<GameManager>();
+                manager.levelList = &content.levelList;
+                manager.levelManager = cv::templates().find(kLevelRoot);
+                manager.gameMode = &content.gameMode;
+                manager.inputManager = &input;
+
+                auto& machine = scene.create_object("StateMachine", &root).add_component<StateMachine>();
+                machine.TrainingState = content.wiring.TrainingState;
+                machine.MatchState = content.wiring.MatchState;
+                machine.VersusState = content.wiring.VersusState;
+                machine.TrainingIntroState = content.wiring.TrainingIntroState;
+                machine.MatchIntroState = content.wiring.MatchIntroState;
+                machine.MatchFinishState = content.wiring.MatchFinishState;
+            }};
+}
+
+}  // namespace templates

@@ -1,0 +1,36 @@
+#include "game/game_flow/TrainingIntroState.h"
+
+#include "game/game_flow/GameManager.h"
+#include "game/game_flow/StateMachine.h"
+#include "game/shooting/InputHandler.h"
+
+TrainingIntroState::TrainingIntroState() : State("TrainingIntroState") {}
+TrainingIntroState::~TrainingIntroState() = default;
+
+void TrainingIntroState::OnStateEnter(StateMachine& machine) {
+    // Screens of training (animated texts, currency, upgrades, zone progress) are shown here as
+    // those screens join the game.
+    _getInputDelay = 0.5f;
+    // A level switch can re-enter the intro before the last wait ended: one listener at a time.
+    machine.stop_routine(_inputRoutine);
+    if (_inputHandler) _inputHandler->EndGettingInput();
+    _inputRoutine = machine.start_routine(InputRoutine(machine));
+    // The selected team's court material and the saved zone are applied here once team selection
+    // and the coach schedule exist.
+}
+
+cv::Routine TrainingIntroState::InputRoutine(StateMachine& machine) {
+    co_await cv::WaitForSeconds{_getInputDelay};
+    _inputHandler = std::make_unique<MouseHoldInputHandler>(true);
+    // The user's shot input is armed here too once the user's player has one.
+    _inputHandler->StartGettingInput();
+    // The handler lives until the next enter, so its subscription needs no removal.
+    static_cast<void>(_inputHandler->InputDetected.subscribe([this, &machine] { OnFirstHold(machine); }));
+}
+
+void TrainingIntroState::OnFirstHold(StateMachine& machine) {
+    // The hold-to-play prompt is hidden here once the tutorial exists.
+    if (GameManager::Instance) GameManager::Instance->LevelStarted();
+    machine.SetState(machine.TrainingState);
+    _inputHandler->EndGettingInput();
+}

@@ -1,0 +1,25 @@
+#pragma once
+// Training's first state: screens shown, and after half a second the first hold anywhere starts
+// training.
+#include <memory>
+
+#include "game/game_flow/State.h"
+#include "platform/core/routine.h"
+
+class MouseHoldInputHandler;
+
+class TrainingIntroState : public State {
+public:
+    TrainingIntroState();
+    ~TrainingIntroState() override;
+
+    void OnStateEnter(StateMachine& machine) override;
+
+private:
+    cv::Routine InputRoutine(StateMachine& machine);
+    void OnFirstHold(StateMachine& machine);
+
+    float _getInputDelay = 0.5f;  // seconds
+    std::unique_ptr<MouseHoldInputHandler> _inputHandler;
+    cv::RoutineHandle _inputRoutine;
+};

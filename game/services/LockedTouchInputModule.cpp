@@ -1,0 +1,3 @@
+#include "game/services/LockedTouchInputModule.h"
+
+void LockedTouchInputModule::Update() { Step(false, true); }

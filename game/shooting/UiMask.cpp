@@ -1,0 +1,3 @@
+#include "game/shooting/UiMask.h"
+
+bool PointerIsOverUserInterface() { return false; }
