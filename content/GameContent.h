@@ -32,6 +32,9 @@ public:
     GameContent(const GameContent&) = delete;
     GameContent& operator=(const GameContent&) = delete;
 
+    // First, so it outlives the handlers the states keep subscribed to it.
+    LockedTouchInputModule inputModule;
+
     // The six state assets. The match states do nothing until the match flow joins the game.
     ::TrainingIntroState trainingIntroState;
     ::TrainingState trainingState;
@@ -44,7 +47,6 @@ public:
     std::vector<std::unique_ptr<Level>> levels;
     LevelList levelList;
     GameMode gameMode;
-    LockedTouchInputModule inputModule;
 
     // The game scene: game manager, state machine, input manager, start-up.
     cv::Template gameScene;

@@ -12,15 +12,15 @@ void InputHandler::StartGettingInput() {
     if (_isInputActive) return;
     InputModule* module = GetInputModule();
     if (!module) return;
-    _subscribedModule = module;
-    _subscription = ModuleEvent(*module).subscribe([this](glm::vec2 pos) { GetInput(pos); });
+    _subscribedEvent = &ModuleEvent(*module);
+    _subscription = _subscribedEvent->subscribe([this](glm::vec2 pos) { GetInput(pos); });
     _isInputActive = true;
 }
 
 void InputHandler::EndGettingInput() {
     // Modules are data assets that outlive every handler.
-    if (_subscribedModule) ModuleEvent(*_subscribedModule).unsubscribe(_subscription);
-    _subscribedModule = nullptr;
+    if (_subscribedEvent) _subscribedEvent->unsubscribe(_subscription);
+    _subscribedEvent = nullptr;
     _subscription = {};
     _isInputActive = false;
 }

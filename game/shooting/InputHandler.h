@@ -33,7 +33,7 @@ protected:
 private:
     bool _maskable;
     bool _isInputActive = false;
-    InputModule* _subscribedModule = nullptr;
+    cv::Event<glm::vec2>* _subscribedEvent = nullptr;  // kept, as the destructor cannot ask ModuleEvent
     cv::Subscription _subscription;
 };
 
