@@ -1,0 +1,61 @@
+// One whole frame of the game in an idle level (the training intro, nobody touching), and the
+// heap allocations such a frame makes once it has settled: the target is none.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "content/GameContent.h"
+#include "platform/core/engine.h"
+#include "platform/input/pointer_input.h"
+#include "platform/sdk/services.h"
+#include "platform/store/store.h"
+
+namespace {
+std::atomic<long> g_allocations{0};
+}
+
+void* operator new(std::size_t size) {
+    ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+void BM_IdleTrainingIntroFrame(benchmark::State& state) {
+    auto store = cv::Store::open_in_memory();
+    cv::Store::set_current(store.get());
+    cv::sdk::services().reset();
+    auto content = LoadGameContent();
+    if (!content) {
+        state.SkipWithError(content.error().c_str());
+        return;
+    }
+    {
+        cv::Engine engine;
+        auto& pointer = engine.add_module<cv::PointerInput>(engine.clock());
+        pointer.set_screen_size({cv::HEADLESS_SCREEN_WIDTH, cv::HEADLESS_SCREEN_HEIGHT});
+        engine.scene().instantiate((*content)->gameScene);
+        // Past the intro's half-second wait: the level is idle from here on.
+        for (int i = 0; i < 120; ++i) engine.frame(1.0 / 60.0);
+
+        long allocations = 0;
+        std::int64_t frames = 0;
+        for (auto _ : state) {
+            const long before = g_allocations.load();
+            engine.frame(1.0 / 60.0);
+            allocations += g_allocations.load() - before;
+            ++frames;
+        }
+        state.counters["allocations_per_frame"] =
+            benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(frames ? frames : 1));
+    }
+    cv::Store::set_current(nullptr);
+}
+BENCHMARK(BM_IdleTrainingIntroFrame);
+
+}  // namespace
