@@ -22,6 +22,8 @@ namespace cv {
 class SceneObject;
 class Scene;
 class Transform;
+class Collider;
+struct Collision;
 struct HookProbe;
 
 class Component {
@@ -66,10 +68,18 @@ protected:
     virtual void on_disable() {}
     virtual void on_destroy() {}
 
+    // Contacts, delivered after each physics step to every component of the object whose collider
+    // (or whose rigid body's collider) took part. `other` is valid only during the call.
+    virtual void on_trigger_enter(Collider& /*other*/) {}
+    virtual void on_trigger_stay(Collider& /*other*/) {}
+    virtual void on_trigger_exit(Collider& /*other*/) {}
+    virtual void on_collision_enter(const Collision& /*collision*/) {}
+
 private:
     friend class Scene;
     friend class SceneObject;
     friend struct HookProbe;
+    friend class PhysicsWorld;
 
     enum Hook : std::uint8_t { kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4 };
 
