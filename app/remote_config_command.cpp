@@ -38,26 +38,38 @@ int truncated(float value) {
     return static_cast<int>(std::trunc(value));
 }
 
-bool default_bool(std::string_view text) { return sdk::parse_remote_bool(text).value_or(false); }
-float default_float(std::string_view text) { return sdk::parse_remote_float(text).value_or(0.0f); }
-int default_int(std::string_view text) { return sdk::parse_remote_int(text).value_or(0); }
+bool default_bool(std::string_view text) {
+    return sdk::parse_remote_bool(text).value_or(false);
+}
+float default_float(std::string_view text) {
+    return sdk::parse_remote_float(text).value_or(0.0f);
+}
+int default_int(std::string_view text) {
+    return sdk::parse_remote_int(text).value_or(0);
+}
 
 // Whether the service holds a value at `key` that reads as `as` (else the default applies).
 bool readable(const sdk::RemoteConfigService& service, const std::string& key, RemoteReadAs as) {
     if (!service.contains(key)) return false;
     switch (as) {
-        case RemoteReadAs::Bool: return service.get_bool(key, false).ok();
+        case RemoteReadAs::Bool:
+            return service.get_bool(key, false).ok();
         case RemoteReadAs::Float:
-        case RemoteReadAs::FloatTruncated: return service.get_float(key, 0).ok();
-        case RemoteReadAs::Integer: return service.get_int(key, 0).ok();
-        default: return true;
+        case RemoteReadAs::FloatTruncated:
+            return service.get_float(key, 0).ok();
+        case RemoteReadAs::Integer:
+            return service.get_int(key, 0).ok();
+        default:
+            return true;
     }
 }
 
 // A key read straight from the service, as the services that use literal keys read it.
 std::string read_literal(const sdk::RemoteConfigService& service, const std::string& key, RemoteReadAs as,
                          std::string_view defaultText, std::ostream& err) {
-    const auto note = [&](const std::string& why) { err << "note: " << why << "; the game uses its default\n"; };
+    const auto note = [&](const std::string& why) {
+        err << "note: " << why << "; the game uses its default\n";
+    };
     switch (as) {
         case RemoteReadAs::Bool: {
             const bool fallback = default_bool(defaultText);
@@ -79,20 +91,25 @@ std::string read_literal(const sdk::RemoteConfigService& service, const std::str
             if (!value) note(value.error());
             return fmt::format("{}", value.value_or(fallback));
         }
-        default: return service.get_text(key, defaultText);
+        default:
+            return service.get_text(key, defaultText);
     }
 }
 
-std::string read_member(RemoteConfigUtility& utility, const RemoteKeyInfo& row, RemoteReadAs as, bool versioned) {
+std::string read_member(RemoteConfigUtility& utility, const RemoteKeyInfo& row, RemoteReadAs as,
+                        bool versioned) {
     switch (as) {
         case RemoteReadAs::Bool:
-            return fmt::format("{}", utility.GetRemoteBoolWithKey(row.Key, default_bool(row.Default), versioned));
-        case RemoteReadAs::Float:
-            return fmt::format("{}", utility.GetRemoteFloatWithKey(row.Key, default_float(row.Default), versioned));
-        case RemoteReadAs::FloatTruncated:
             return fmt::format("{}",
-                               truncated(utility.GetRemoteFloatWithKey(row.Key, default_float(row.Default), versioned)));
-        default: return utility.GetRemoteWithKey(row.Key, row.Default, versioned);
+                               utility.GetRemoteBoolWithKey(row.Key, default_bool(row.Default), versioned));
+        case RemoteReadAs::Float:
+            return fmt::format("{}",
+                               utility.GetRemoteFloatWithKey(row.Key, default_float(row.Default), versioned));
+        case RemoteReadAs::FloatTruncated:
+            return fmt::format("{}", truncated(utility.GetRemoteFloatWithKey(
+                                         row.Key, default_float(row.Default), versioned)));
+        default:
+            return utility.GetRemoteWithKey(row.Key, row.Default, versioned);
     }
 }
 
@@ -102,7 +119,8 @@ int run_remote_config_get(const RemoteConfigGetOptions& options, std::ostream& o
     // --- check the arguments ---
     const auto platform = parse_platform(options.platform);
     if (!platform) {
-        err << "remote-config get: unknown platform '" << options.platform << "' (use android, ios or editor)\n";
+        err << "remote-config get: unknown platform '" << options.platform
+            << "' (use android, ios or editor)\n";
         return BAD_INPUT;
     }
     if (options.app_version.empty()) {

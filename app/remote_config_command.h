@@ -23,6 +23,7 @@ struct RemoteConfigGetOptions {
 
 // 0 after printing the two lines; 2 with a message on `err` for an unknown member, a bad --as,
 // --platform or --app-version, or a remote configuration file that cannot be used.
-[[nodiscard]] int run_remote_config_get(const RemoteConfigGetOptions& options, std::ostream& out, std::ostream& err);
+[[nodiscard]] int run_remote_config_get(const RemoteConfigGetOptions& options, std::ostream& out,
+                                        std::ostream& err);
 
 }  // namespace cv::app

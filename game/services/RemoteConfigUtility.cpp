@@ -31,7 +31,9 @@ int CharClass(unsigned char c) {
     return 3;
 }
 
-unsigned char FoldCase(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c - 'A' + 'a') : c; }
+unsigned char FoldCase(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c - 'A' + 'a') : c;
+}
 
 bool Contains(const std::vector<std::string>& keys, std::string_view key) {
     return std::find(keys.begin(), keys.end(), key) != keys.end();
@@ -59,7 +61,8 @@ std::unique_ptr<RemoteConfigUtility> RemoteConfigUtility::_instance;
 
 RemoteConfigUtility& RemoteConfigUtility::GetInstance() {
     if (!_instance) {
-        _instance = std::make_unique<RemoteConfigUtility>(cv::sdk::services().remote_config, cv::application());
+        _instance =
+            std::make_unique<RemoteConfigUtility>(cv::sdk::services().remote_config, cv::application());
     }
     return *_instance;
 }
@@ -90,7 +93,8 @@ std::string RemoteConfigUtility::GetOrvellKey(RemoteKey remoteKey, bool isVersio
     // The value published for the nearest earlier version: the closest key sorting below ours.
     std::vector<std::string_view> candidates;
     for (const std::string& key : keys) {
-        if (key.starts_with(versionPrefix) && key.find(otherPlatform) == std::string::npos) candidates.push_back(key);
+        if (key.starts_with(versionPrefix) && key.find(otherPlatform) == std::string::npos)
+            candidates.push_back(key);
     }
     if (candidates.empty()) return versionedKey;
     candidates.push_back(versionedKey);
@@ -112,7 +116,8 @@ bool RemoteConfigUtility::GetRemoteBoolWithKey(RemoteKey remoteKey, bool default
     const std::string key = GetOrvellKey(remoteKey, isVersioned);
     const auto value = _orvellRemoteConfig->get_bool(key, defaultValue);
     if (!value) {
-        LogErr(fmt::format("{0} Parsing remote key {1} failed using default value {2}.", LOG_ORIGIN, key, defaultValue));
+        LogErr(fmt::format("{0} Parsing remote key {1} failed using default value {2}.", LOG_ORIGIN, key,
+                           defaultValue));
         return defaultValue;
     }
     Log(fmt::format("{0} Parsed remote key {1} with value {2}", LOG_ORIGIN, key, value.value()));
@@ -123,19 +128,26 @@ float RemoteConfigUtility::GetRemoteFloatWithKey(RemoteKey remoteKey, float defa
     const std::string key = GetOrvellKey(remoteKey, isVersioned);
     const auto value = _orvellRemoteConfig->get_float(key, defaultValue);
     if (!value) {
-        LogErr(fmt::format("{0} Parsing remote key {1} failed using default value {2}.", LOG_ORIGIN, key, defaultValue));
+        LogErr(fmt::format("{0} Parsing remote key {1} failed using default value {2}.", LOG_ORIGIN, key,
+                           defaultValue));
         return defaultValue;
     }
     Log(fmt::format("{0} Parsed remote key {1} with value {2}", LOG_ORIGIN, key, value.value()));
     return value.value();
 }
 
-std::string RemoteConfigUtility::GetTag() const { return _orvellRemoteConfig->user_tag(); }
+std::string RemoteConfigUtility::GetTag() const {
+    return _orvellRemoteConfig->user_tag();
+}
 
-std::string RemoteConfigUtility::GetApplicationVersion() const { return _application->version; }
+std::string RemoteConfigUtility::GetApplicationVersion() const {
+    return _application->version;
+}
 
 void RemoteConfigUtility::Log(std::string_view message) const {
     if constexpr (INFO_LOG_ENABLED) cv::log::info("{}", message);
 }
 
-void RemoteConfigUtility::LogErr(std::string_view message) const { cv::log::error("{}", message); }
+void RemoteConfigUtility::LogErr(std::string_view message) const {
+    cv::log::error("{}", message);
+}

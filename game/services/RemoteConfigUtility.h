@@ -34,17 +34,17 @@ public:
     // An instance over a given service and build (tools and tests); both must outlive it.
     RemoteConfigUtility(const cv::sdk::RemoteConfigService& service, const cv::ApplicationInfo& application);
 
-    std::string GetRemoteWithKey(RemoteKey remoteKey, std::string_view defaultValue = "", bool isVersioned = true);
+    std::string GetRemoteWithKey(RemoteKey remoteKey, std::string_view defaultValue = "",
+                                 bool isVersioned = true);
     bool GetRemoteBoolWithKey(RemoteKey remoteKey, bool defaultValue = true, bool isVersioned = true);
     float GetRemoteFloatWithKey(RemoteKey remoteKey, float defaultValue = 0, bool isVersioned = true);
 
     // Refuse defaults of the wrong kind at compile time instead of converting them.
     template <typename T>
-        requires(!std::is_same_v<T, bool>)
-    bool GetRemoteBoolWithKey(RemoteKey, T, bool = true) = delete;
+    requires(!std::is_same_v<T, bool>) bool GetRemoteBoolWithKey(RemoteKey, T, bool = true) = delete;
     template <typename T>
-        requires(std::is_same_v<T, bool> || std::is_pointer_v<T>)
-    float GetRemoteFloatWithKey(RemoteKey, T, bool = true) = delete;
+    requires(std::is_same_v<T, bool> ||
+             std::is_pointer_v<T>) float GetRemoteFloatWithKey(RemoteKey, T, bool = true) = delete;
 
     // The text read as a JSON record T (see platform/json). Blank text is no object: the result is
     // empty, not the default. Text that is not a readable T gives the default with an error line.
@@ -85,7 +85,8 @@ std::string RemoteConfigUtility::TextOf(const T& value, std::string_view raw) {
 }
 
 template <typename T>
-std::optional<T> RemoteConfigUtility::GetRemoteJsonWithKey(RemoteKey remoteKey, T defaultValue, bool isVersioned) {
+std::optional<T> RemoteConfigUtility::GetRemoteJsonWithKey(RemoteKey remoteKey, T defaultValue,
+                                                           bool isVersioned) {
     const std::string key = GetOrvellKey(remoteKey, isVersioned);
     const std::string text = GetRemoteWithKey(remoteKey, "", isVersioned);
     if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
@@ -99,6 +100,7 @@ std::optional<T> RemoteConfigUtility::GetRemoteJsonWithKey(RemoteKey remoteKey, 
         cv::log::warn("{0} {1}: {2}", LOG_ORIGIN, key, parsed.error());
         return defaultValue;
     }
-    Log(fmt::format("{0} Parsed remote key {1} with value {2}", LOG_ORIGIN, key, TextOf(parsed.value(), text)));
+    Log(fmt::format("{0} Parsed remote key {1} with value {2}", LOG_ORIGIN, key,
+                    TextOf(parsed.value(), text)));
     return std::move(parsed).value();
 }

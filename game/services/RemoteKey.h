@@ -50,9 +50,9 @@ inline constexpr std::size_t REMOTE_KEY_COUNT = 35;
 
 // How the game reads a value.
 enum class RemoteReadAs {
-    NotRead,         // declared, read by nothing
+    NotRead,  // declared, read by nothing
     Text,
-    JsonText,        // text holding JSON; blank text means the caller's built-in data
+    JsonText,  // text holding JSON; blank text means the caller's built-in data
     Bool,
     Float,
     FloatTruncated,  // float getter, truncated toward zero by the caller
@@ -61,13 +61,13 @@ enum class RemoteReadAs {
 
 struct RemoteKeyInfo {
     RemoteKey Key = RemoteKey::LUNAR_CONSOLE_ENABLED;
-    std::string_view Name;                  // the member name, "MATCH_LENGTH"
+    std::string_view Name;  // the member name, "MATCH_LENGTH"
     RemoteReadAs ReadAs = RemoteReadAs::NotRead;
     bool IsVersioned = false;
     // Read straight from the service under the member name as written (no lower-casing, no
     // version or platform variants).
     bool IsReadByMemberName = false;
-    std::string_view Default;               // what the reading code passes, as text
+    std::string_view Default;  // what the reading code passes, as text
     // The default is authored on a component, not written in code (the note says where).
     bool IsDefaultAuthored = false;
     std::string_view DefaultNote;
@@ -88,8 +88,10 @@ inline constexpr std::string_view ENABLE_ADS_KEY = "enable_ads";
 inline constexpr std::string_view ENABLE_INTERSTITIALS_KEY = "enable_interstitials";
 inline constexpr std::string_view INTERSTITIAL_FREQUENCY_SECONDS_KEY = "interstitial_frequency_seconds";
 inline constexpr std::string_view FIRST_INTERSTITIAL_LEVEL_KEY = "first_interstitial_level";
-inline constexpr std::string_view INTERSTITIAL_BEFORE_LEVEL_COMPLETE_UI_KEY = "interstitial_before_level_complete_ui";
-inline constexpr std::string_view RESET_REWARDED_INTERSTITIAL_COUNTER_KEY = "reset_rewarded_interstitial_counter";
+inline constexpr std::string_view INTERSTITIAL_BEFORE_LEVEL_COMPLETE_UI_KEY =
+    "interstitial_before_level_complete_ui";
+inline constexpr std::string_view RESET_REWARDED_INTERSTITIAL_COUNTER_KEY =
+    "reset_rewarded_interstitial_counter";
 inline constexpr std::string_view ENABLE_REWARDED_KEY = "enable_rewarded";
 inline constexpr std::string_view FIRST_REWARDED_LEVEL_KEY = "first_rewarded_level";
 inline constexpr std::string_view ENABLE_BANNER_KEY = "enable_banner";

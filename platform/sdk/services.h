@@ -1,0 +1,36 @@
+#pragma once
+// The process-wide access point to the outside services, set up by the app before the game scene
+// starts:
+//
+//     auto& s = cv::sdk::services();
+//     s.settings = settings;                  // from --settings
+//     s.remote_config = remote_config;        // from --remote-config
+//     s.event_log.open(data_dir);
+//     s.event_log.set_clock([&] { return engine.time_since_start(); });
+//
+// The object lives for the whole run, so references to its members stay valid; tests put it back
+// with reset().
+#include "platform/sdk/analytics_service.h"
+#include "platform/sdk/build_settings.h"
+#include "platform/sdk/event_log.h"
+#include "platform/sdk/remote_config_service.h"
+
+namespace cv::sdk {
+
+struct Services {
+    Services() = default;
+    Services(const Services&) = delete;
+    Services& operator=(const Services&) = delete;
+
+    BuildSettings settings;
+    RemoteConfigService remote_config;
+    EventLog event_log;
+    AnalyticsService analytics{event_log};
+
+    // Defaults again: empty remote configuration, closed event log without clock, no subscribers.
+    void reset();
+};
+
+Services& services();
+
+}  // namespace cv::sdk
