@@ -21,6 +21,9 @@
 #include "platform/input/scripted_pointer_source.h"
 #include "platform/sdk/services.h"
 #include "platform/store/store.h"
+#include "platform/ui/layout.h"
+#include "platform/audio/audio_device.h"
+#include "platform/net/http.h"
 
 namespace {
 
@@ -149,10 +152,14 @@ int RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
         pointer.set_screen_size({cv::HEADLESS_SCREEN_WIDTH, cv::HEADLESS_SCREEN_HEIGHT});
         if (script) {
             auto& source = pointer.emplace_source<cv::ScriptedPointerSource>(std::move(*script));
+            source.set_element_resolver(cv::ui::element_resolver(engine.scene()));
             source.set_pause_switch([](bool on) {
                 if (GameManager::Instance) GameManager::Instance->PauseGame(on);
             });
         }
+
+        engine.add_module<cv::AudioDevice>(cv::AudioDeviceOptions{cv::AudioMode::Silent});
+        engine.add_module<cv::Http>();
 
         std::vector<StateChange> changes;
         auto stateSub = StateMachine::OnStateChanged.subscribe([&](State* s) {
@@ -186,6 +193,9 @@ int RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
             if (!WriteFile(*options.stats, stats.dump(2) + "\n", err)) status = 1;
         }
     }
+    // The clock read the engine that is gone now, and the log belongs to this run's data folder.
+    services.event_log.set_clock(nullptr);
+    services.event_log.close();
     cv::Store::set_current(nullptr);
     store->flush();
     return status;

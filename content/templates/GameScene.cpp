@@ -5,12 +5,15 @@
 #include "game/services/App.h"
 #include "game/shooting/InputManager.h"
 #include "platform/core/scene.h"
+#include "platform/ui/event_system.h"
 
 namespace templates {
 
 cv::Template GameScene(GameContent& content) {
     return {"GameScene", [&content](cv::SceneObject& root) {
                 cv::Scene& scene = root.scene();
+
+                scene.create_object("EventSystem", &root).add_component<cv::ui::EventSystem>();
 
                 // Start-up first, so it hears the level events of the very first frame.
                 scene.create_object("App", &root).add_component<App>();
