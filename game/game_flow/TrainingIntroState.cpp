@@ -19,6 +19,11 @@ void TrainingIntroState::OnStateEnter(StateMachine& machine) {
     // and the coach schedule exist.
 }
 
+void TrainingIntroState::OnStateExit(StateMachine& machine) {
+    machine.stop_routine(_inputRoutine);
+    if (_inputHandler) _inputHandler->EndGettingInput();
+}
+
 cv::Routine TrainingIntroState::InputRoutine(StateMachine& machine) {
     co_await cv::WaitForSeconds{_getInputDelay};
     _inputHandler = std::make_unique<MouseHoldInputHandler>(true);

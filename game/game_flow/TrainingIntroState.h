@@ -14,6 +14,8 @@ public:
     ~TrainingIntroState() override;
 
     void OnStateEnter(StateMachine& machine) override;
+    // Stops listening, so a hold after leaving by another way (a level switch) starts nothing.
+    void OnStateExit(StateMachine& machine) override;
 
 private:
     cv::Routine InputRoutine(StateMachine& machine);

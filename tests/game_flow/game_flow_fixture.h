@@ -1,0 +1,237 @@
+#pragma once
+// The game scene running in a test: an in-memory store, the services writing their event log into
+// a temporary folder, an engine with a hand-driven pointer, and the authored game scene.
+//
+// SetUp spawns the game scene but runs no frame, so a test can still change the content's level
+// assets or the store before frame 0 (the first frame starts the level root and its court).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "content/GameContent.h"
+#include "game/game_flow/GameManager.h"
+#include "game/game_flow/State.h"
+#include "game/game_flow/StateMachine.h"
+#include "platform/core/application.h"
+#include "platform/core/engine.h"
+#include "platform/core/event.h"
+#include "platform/core/log.h"
+#include "platform/input/pointer_input.h"
+#include "platform/input/pointer_source.h"
+#include "platform/sdk/services.h"
+#include "platform/store/store.h"
+
+namespace flow_test {
+
+namespace fs = std::filesystem;
+
+inline constexpr double kFrameDt = 1.0 / 60.0;
+// The intro's 0.5 s wait ends in the frame at time 0.5. That frame's input has already run (input
+// runs in the state machine's update, routines after it), so the first hold report the intro can
+// take is the next frame's.
+inline constexpr std::uint64_t kWaitEndsFrame = 30;
+inline constexpr std::uint64_t kFirstHoldReportFrame = kWaitEndsFrame + 1;
+// Somewhere on the court, away from any user interface.
+inline constexpr glm::vec2 kCourtPoint{540.0f, 1500.0f};
+
+class TempFolder {
+public:
+    explicit TempFolder(const std::string& what) {
+        static std::atomic<int> counter{0};
+        path_ = fs::temp_directory_path() /
+                ("courtvale-" + what + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const fs::path& path() const { return path_; }
+    fs::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    fs::path path_;
+};
+
+inline std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void WriteBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+// Every line of an events.jsonl, parsed; none when the file does not exist.
+inline std::vector<nlohmann::json> ReadEvents(const fs::path& file) {
+    std::vector<nlohmann::json> events;
+    std::istringstream in(ReadBytes(file));
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty()) events.push_back(nlohmann::json::parse(line));
+    }
+    return events;
+}
+
+// The analytics level events of a log, as "started 1", "completed 2", ...
+inline std::vector<std::string> LevelEvents(const std::vector<nlohmann::json>& events) {
+    std::vector<std::string> out;
+    for (const auto& e : events) {
+        if (e.value("service", "") == "analytics" && e.value("kind", "") == "level")
+            out.push_back(e["name"].get<std::string>() + " " + e["level"].dump());
+    }
+    return out;
+}
+
+// A subscription that ends with its scope.
+template <typename... Args>
+class Listen {
+public:
+    Listen(cv::Event<Args...>& event, std::function<void(Args...)> handler)
+        : event_(&event), sub_(event.subscribe(std::move(handler))) {}
+    ~Listen() { event_->unsubscribe(sub_); }
+    Listen(const Listen&) = delete;
+    Listen& operator=(const Listen&) = delete;
+
+private:
+    cv::Event<Args...>* event_;
+    cv::Subscription sub_;
+};
+
+// A state that counts its hooks, writes "<name>.<hook>" lines, and can act inside enter.
+class ProbeState : public State {
+public:
+    explicit ProbeState(std::string name, std::vector<std::string>* log = nullptr)
+        : State(std::move(name)), log_(log) {}
+
+    int enters = 0, updates = 0, fixedUpdates = 0, lateUpdates = 0, exits = 0;
+    std::function<void(StateMachine&)> onEnter;
+    // What the machine called current while each enter / exit ran.
+    State* currentAtEnter = nullptr;
+    State* currentAtExit = nullptr;
+
+    void OnStateEnter(StateMachine& machine) override {
+        ++enters;
+        currentAtEnter = machine.CurrentState();
+        Write("enter");
+        if (onEnter) onEnter(machine);
+    }
+    void OnStateUpdate(StateMachine&) override { ++updates; }
+    void OnStateFixedUpdate(StateMachine&) override { ++fixedUpdates; }
+    void OnStateLateUpdate(StateMachine&) override { ++lateUpdates; }
+    void OnStateExit(StateMachine& machine) override {
+        ++exits;
+        currentAtExit = machine.CurrentState();
+        Write("exit");
+    }
+
+private:
+    void Write(const char* hook) {
+        if (log_) log_->push_back(Name() + "." + hook);
+    }
+    std::vector<std::string>* log_;
+};
+
+class GameFlowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedApp_ = cv::application();
+        cv::log::set_console_level(cv::log::Level::Warning);
+        store_ = cv::Store::open_in_memory();
+        cv::Store::set_current(store_.get());
+        cv::sdk::services().reset();
+        ASSERT_TRUE(cv::sdk::services().event_log.open(data_.path()));
+
+        auto loaded = LoadGameContent();
+        ASSERT_TRUE(loaded) << loaded.error();
+        content_ = std::move(loaded).value();
+
+        engine_ = std::make_unique<cv::Engine>();
+        cv::sdk::services().event_log.set_clock([e = engine_.get()] { return e->clock().time; });
+        auto& pointer = engine_->add_module<cv::PointerInput>(engine_->clock());
+        finger_ = &pointer.emplace_source<cv::ManualPointerSource>();
+        stateChanges_ = StateMachine::OnStateChanged.subscribe([this](State* s) {
+            changes_.push_back({engine_->clock().frame, s ? s->Name() : std::string("none")});
+        });
+        engine_->scene().instantiate(content_->gameScene);
+    }
+
+    void TearDown() override {
+        StateMachine::OnStateChanged.unsubscribe(stateChanges_);
+        cv::sdk::services().event_log.set_clock(nullptr);
+        engine_.reset();
+        content_.reset();
+        cv::sdk::services().reset();
+        cv::Store::set_current(nullptr);
+        store_.reset();
+        cv::application() = savedApp_;
+    }
+
+    // Runs frames until `frame` (the engine's frame index) has run.
+    void RunThroughFrame(std::uint64_t frame) {
+        while (framesRun_ <= frame) Frame();
+    }
+    void Frame() {
+        engine_->frame(kFrameDt);
+        ++framesRun_;
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Frame();
+    }
+    // The index the next Frame() will run.
+    std::uint64_t NextFrame() const { return framesRun_; }
+
+    // Through the intro: one hold reported after the wait starts training.
+    void StartTraining() {
+        RunThroughFrame(kWaitEndsFrame);
+        finger_->press(kCourtPoint);
+        Frame();
+        finger_->release();
+        Frame();
+    }
+
+    GameManager& Manager() const { return *GameManager::Instance; }
+    StateMachine& Machine() const { return *StateMachine::Instance; }
+    std::string StateName() const {
+        const State* s = StateMachine::Instance ? StateMachine::Instance->CurrentState() : nullptr;
+        return s ? s->Name() : "none";
+    }
+    std::vector<nlohmann::json> Events() const { return ReadEvents(data_ / "events.jsonl"); }
+
+    struct Change {
+        std::uint64_t frame;
+        std::string state;
+        bool operator==(const Change&) const = default;
+    };
+    friend std::ostream& operator<<(std::ostream& os, const Change& c) {
+        return os << "{frame " << c.frame << ", " << c.state << "}";
+    }
+
+    TempFolder data_{"flow"};
+    cv::ApplicationInfo savedApp_;
+    std::unique_ptr<cv::Store> store_;
+    std::unique_ptr<GameContent> content_;
+    std::unique_ptr<cv::Engine> engine_;
+    cv::ManualPointerSource* finger_ = nullptr;
+    std::vector<Change> changes_;
+    cv::Subscription stateChanges_;
+    std::uint64_t framesRun_ = 0;
+};
+
+}  // namespace flow_test

@@ -1,0 +1,303 @@
+// The headless run: input scripts, the JSON report, the event log, refused input, a damaged save
+// file; in process through RunHeadless and once through the real binary.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/headless_runner.h"
+#include "game_flow_fixture.h"
+
+namespace flow_test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+constexpr const char* kHoldScript = "1.0 down 540 1500\n1.5 up\n";
+
+struct RunResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+class HeadlessRunTest : public ::testing::Test {
+protected:
+    void SetUp() override { savedApp_ = cv::application(); }
+    void TearDown() override {
+        cv::sdk::services().reset();
+        cv::Store::set_current(nullptr);
+        cv::application() = savedApp_;
+    }
+
+    // A run of `seconds` with this script (none: no --input) into its own data folder.
+    RunOptions Options(const std::string& name, std::optional<std::string> script, double seconds = 3.0) {
+        RunOptions options;
+        options.dataDir = folder_ / (name + "-data");
+        options.seconds = seconds;
+        options.report = folder_ / (name + "-report.json");
+        if (script) {
+            options.input = folder_ / (name + "-input.txt");
+            WriteBytes(*options.input, *script);
+        }
+        return options;
+    }
+    static RunResult Run(const RunOptions& options) {
+        std::ostringstream out, err;
+        RunResult r;
+        r.status = RunHeadless(options, out, err);
+        r.out = out.str();
+        r.err = err.str();
+        return r;
+    }
+    static nlohmann::json Report(const RunOptions& options) {
+        return nlohmann::json::parse(ReadBytes(*options.report));
+    }
+    static nlohmann::json States(std::initializer_list<std::pair<double, const char*>> changes) {
+        nlohmann::json states = nlohmann::json::array();
+        for (const auto& [t, name] : changes) states.push_back({{"t", t}, {"state", name}});
+        return states;
+    }
+
+    TempFolder folder_{"flow-run"};
+    cv::ApplicationInfo savedApp_;
+};
+
+TEST_F(HeadlessRunTest, AHoldAtOneSecondStartsTrainingAtOneSecond) {
+    const RunOptions options = Options("hold", kHoldScript);
+    const RunResult r = Run(options);
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    const nlohmann::json report = Report(options);
+    EXPECT_EQ(report["time"], 3.0);
+    EXPECT_EQ(report["frames"], 180);
+    EXPECT_EQ(report["state"], "TrainingState");
+    EXPECT_EQ(report["states"], States({{0.0, "TrainingIntroState"}, {1.0, "TrainingState"}}));
+    EXPECT_EQ(report["level"], 1);
+    EXPECT_EQ(report["store"], nlohmann::json::object()) << "starting training saves nothing";
+    EXPECT_EQ(report["errors"], 0);
+
+    const auto events = ReadEvents(options.dataDir / "events.jsonl");
+    ASSERT_EQ(LevelEvents(events), (Lines{"started 1"}));
+    EXPECT_EQ(events[0]["time"], 1.0) << "game time of the frame that started training";
+}
+
+TEST_F(HeadlessRunTest, APressInsideTheIntroWaitStartsNothing) {
+    const RunOptions options = Options("short", "0.3 down 540 1500\n0.4 up\n");
+    const RunResult r = Run(options);
+    ASSERT_EQ(r.status, 0) << r.err;
+
+    const nlohmann::json report = Report(options);
+    EXPECT_EQ(report["state"], "TrainingIntroState");
+    EXPECT_EQ(report["states"], States({{0.0, "TrainingIntroState"}}));
+    EXPECT_TRUE(LevelEvents(ReadEvents(options.dataDir / "events.jsonl")).empty());
+}
+
+// Scripts and the state changes the report lists for them.
+struct ScriptCase {
+    const char* name;
+    const char* script;
+    std::vector<std::pair<double, const char*>> states;
+};
+
+class HeadlessScriptTest : public HeadlessRunTest, public ::testing::WithParamInterface<ScriptCase> {};
+
+TEST_P(HeadlessScriptTest, ReportsTheStateChanges) {
+    const ScriptCase& c = GetParam();
+    const RunOptions options = Options("script", c.script);
+    const RunResult r = Run(options);
+    ASSERT_EQ(r.status, 0) << r.err;
+    nlohmann::json expected = nlohmann::json::array();
+    for (const auto& [t, name] : c.states) expected.push_back({{"t", t}, {"state", name}});
+    const nlohmann::json report = Report(options);
+    EXPECT_EQ(report["states"], expected);
+    EXPECT_EQ(report["state"], c.states.back().second);
+    EXPECT_EQ(report["errors"], 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, HeadlessScriptTest,
+    ::testing::Values(
+        ScriptCase{"NoInput", "", {{0.0, "TrainingIntroState"}}},
+        ScriptCase{"HeldFromInsideTheWait", "0.25 down 540 1500\n0.75 up\n",
+                   {{0.0, "TrainingIntroState"}, {0.516667, "TrainingState"}}},
+        ScriptCase{"DragCountsAsHold", "1.0 down 540 1500\n1.1 move 600 1400\n1.2 up\n",
+                   {{0.0, "TrainingIntroState"}, {1.0, "TrainingState"}}},
+        ScriptCase{"HoldDuringPauseIsNotSeen",
+                   "0.2 pause on\n1.0 down 540 1500\n1.5 up\n2.0 pause off\n2.5 down 540 1500\n2.6 up\n",
+                   {{0.0, "TrainingIntroState"}, {2.5, "TrainingState"}}},
+        ScriptCase{"FingerStillDownWhenThePauseEnds", "0.2 pause on\n1.0 down 540 1500\n2.0 pause off\n2.5 up\n",
+                   {{0.0, "TrainingIntroState"}, {2.0, "TrainingState"}}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(HeadlessRunTest, TheSavedLevelNumberIsReported) {
+    RunOptions options = Options("saved", kHoldScript);
+    {
+        auto store = cv::Store::open(options.dataDir / "prefs.sqlite3");
+        ASSERT_TRUE(store->set_int("level", 4));
+        ASSERT_TRUE(store->flush());
+    }
+    const RunResult r = Run(options);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const nlohmann::json report = Report(options);
+    EXPECT_EQ(report["level"], 5);
+    EXPECT_EQ(report["store"], (nlohmann::json{{"level", 4}}));
+    EXPECT_EQ(LevelEvents(ReadEvents(options.dataDir / "events.jsonl")), (Lines{"started 5"}));
+}
+
+TEST_F(HeadlessRunTest, TheSameSeedAndScriptGiveTheSameReportByteForByte) {
+    const std::string script = "# two shots\n0.2 down 100 200\n0.9 move 300 900\n1.2 up\n2.0 down 540 1500\n2.5 up\n";
+    RunOptions first = Options("first", script, 4.0);
+    RunOptions second = Options("second", script, 4.0);
+    first.seed = second.seed = 7;
+    ASSERT_EQ(Run(first).status, 0);
+    ASSERT_EQ(Run(second).status, 0);
+
+    const std::string a = ReadBytes(*first.report);
+    ASSERT_FALSE(a.empty());
+    EXPECT_EQ(a, ReadBytes(*second.report));
+    EXPECT_EQ(ReadBytes(first.dataDir / "events.jsonl"), ReadBytes(second.dataDir / "events.jsonl"));
+}
+
+// Refused before the run starts: exit 2, a message naming the problem, no report, no save file.
+struct BadInputCase {
+    const char* name;
+    std::function<void(RunOptions&, const fs::path& folder)> spoil;
+    std::vector<std::string> messageHolds;
+};
+
+class HeadlessBadInputTest : public HeadlessRunTest, public ::testing::WithParamInterface<BadInputCase> {};
+
+TEST_P(HeadlessBadInputTest, IsRefusedWithExitTwoAndAMessage) {
+    const BadInputCase& c = GetParam();
+    RunOptions options = Options("bad", kHoldScript);
+    c.spoil(options, folder_.path());
+    const RunResult r = Run(options);
+    EXPECT_EQ(r.status, 2);
+    for (const std::string& text : c.messageHolds) EXPECT_NE(r.err.find(text), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(*options.report)) << "nothing ran";
+    EXPECT_FALSE(fs::exists(options.dataDir / "prefs.sqlite3"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, HeadlessBadInputTest,
+    ::testing::Values(
+        BadInputCase{"ScriptWithUnknownEvent",
+                     [](RunOptions& o, const fs::path&) { WriteBytes(*o.input, "0.5 down 1 1\n1.0 dwn 5 5\n"); },
+                     {"line 2", "dwn"}},
+        BadInputCase{"ScriptWithUpBeforeDown", [](RunOptions& o, const fs::path&) { WriteBytes(*o.input, "1.0 up\n"); },
+                     {"line 1"}},
+        BadInputCase{"MissingScript",
+                     [](RunOptions& o, const fs::path& f) { o.input = f / "no-such-script.txt"; },
+                     {"no-such-script.txt"}},
+        BadInputCase{"RemoteConfigNotAnObject",
+                     [](RunOptions& o, const fs::path& f) {
+                         o.remoteConfig = f / "remote.json";
+                         WriteBytes(*o.remoteConfig, "[1, 2]");
+                     },
+                     {"remote.json"}},
+        BadInputCase{"RemoteConfigNotJson",
+                     [](RunOptions& o, const fs::path& f) {
+                         o.remoteConfig = f / "remote.json";
+                         WriteBytes(*o.remoteConfig, "{\"match_length\": ");
+                     },
+                     {"remote.json"}},
+        BadInputCase{"SettingsWithUnknownPlatform",
+                     [](RunOptions& o, const fs::path& f) {
+                         o.settings = f / "settings.json";
+                         WriteBytes(*o.settings, "{\"platform\": \"windows\"}");
+                     },
+                     {"settings", "platform"}},
+        BadInputCase{"SettingsNotJson",
+                     [](RunOptions& o, const fs::path& f) {
+                         o.settings = f / "settings.json";
+                         WriteBytes(*o.settings, "not json");
+                     },
+                     {"settings"}},
+        BadInputCase{"FrameDtZero", [](RunOptions& o, const fs::path&) { o.frameDt = 0.0; }, {"--frame-dt"}},
+        BadInputCase{"FrameDtNegative", [](RunOptions& o, const fs::path&) { o.frameDt = -0.016; }, {"--frame-dt"}},
+        BadInputCase{"FrameDtNotANumber",
+                     [](RunOptions& o, const fs::path&) { o.frameDt = std::numeric_limits<double>::quiet_NaN(); },
+                     {"--frame-dt"}},
+        BadInputCase{"FrameDtOverOneSecond", [](RunOptions& o, const fs::path&) { o.frameDt = 2.0; }, {"--frame-dt"}},
+        BadInputCase{"SecondsNegative", [](RunOptions& o, const fs::path&) { o.seconds = -1.0; }, {"--seconds"}},
+        BadInputCase{"DataFolderIsAFile",
+                     [](RunOptions& o, const fs::path& f) {
+                         o.dataDir = f / "a-file";
+                         WriteBytes(o.dataDir, "not a folder");
+                     },
+                     {"data folder", "a-file"}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(HeadlessRunTest, ADamagedSaveFileIsMovedAsideAndTheRunFinishes) {
+    const RunOptions options = Options("damaged", kHoldScript);
+    fs::create_directories(options.dataDir);
+    const std::string garbage = "this was never a database, but it is somebody's save";
+    WriteBytes(options.dataDir / "prefs.sqlite3", garbage);
+
+    const RunResult r = Run(options);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const nlohmann::json report = Report(options);
+    EXPECT_EQ(report["state"], "TrainingState") << "the run played on a fresh store";
+    EXPECT_GE(report["errors"].get<int>(), 1) << "the move aside is an error line";
+    EXPECT_EQ(ReadBytes(options.dataDir / "prefs.sqlite3.damaged-1"), garbage) << "kept, not overwritten";
+    EXPECT_EQ(ReadBytes(options.dataDir / "prefs.sqlite3").rfind("SQLite format 3", 0), 0u);
+}
+
+TEST_F(HeadlessRunTest, EventsSentAfterTheRunDoNotReachItsLog) {
+    const RunOptions options = Options("after", kHoldScript);
+    ASSERT_EQ(Run(options).status, 0);
+    const std::string before = ReadBytes(options.dataDir / "events.jsonl");
+    ASSERT_FALSE(before.empty());
+
+    // The run's engine is gone; nothing may read its clock or append to its data folder now.
+    cv::sdk::services().analytics.level_started(3);
+    EXPECT_EQ(ReadBytes(options.dataDir / "events.jsonl"), before);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The real binary
+
+int RunBinary(const std::string& arguments, const fs::path& errFile) {
+    const std::string command = std::string("'") + COURTVALE_BINARY + "' " + arguments + " >/dev/null 2>'" +
+                                errFile.string() + "'";
+    const int raw = std::system(command.c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+TEST(CourtvaleBinary, AnUnknownOptionExitsWithTwo) {
+    TempFolder folder("flow-bin");
+    const fs::path err = folder / "err.txt";
+    EXPECT_EQ(RunBinary("--headless --no-such-option", err), 2);
+    EXPECT_NE(ReadBytes(err).find("--no-such-option"), std::string::npos) << ReadBytes(err);
+    EXPECT_EQ(RunBinary("--headless --platform windows", err), 2);
+    EXPECT_NE(ReadBytes(err).find("windows"), std::string::npos) << ReadBytes(err);
+}
+
+TEST(CourtvaleBinary, AHeadlessRunWritesItsReport) {
+    TempFolder folder("flow-bin");
+    WriteBytes(folder / "input.txt", kHoldScript);
+    const fs::path report = folder / "report.json";
+    const std::string arguments = "--headless --seconds 3 --data-dir '" + (folder / "data").string() + "' --input '" +
+                                  (folder / "input.txt").string() + "' --report '" + report.string() + "'";
+    const fs::path err = folder / "err.txt";
+    ASSERT_EQ(RunBinary(arguments, err), 0) << ReadBytes(err);
+
+    const nlohmann::json r = nlohmann::json::parse(ReadBytes(report));
+    EXPECT_EQ(r["state"], "TrainingState");
+    EXPECT_EQ(r["states"].size(), 2u);
+    EXPECT_EQ(r["states"][1]["t"], 1.0);
+    EXPECT_EQ(r["level"], 1);
+    EXPECT_EQ(r["frames"], 180);
+    EXPECT_EQ(LevelEvents(ReadEvents(folder / "data" / "events.jsonl")), (Lines{"started 1"}));
+}
+
+}  // namespace
+}  // namespace flow_test
