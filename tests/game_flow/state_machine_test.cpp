@@ -93,6 +93,22 @@ TEST_F(StateMachineTest, ASwitchDuringTheIntroWaitStartsTheWaitAgain) {
     EXPECT_EQ(changes_.size(), 3u);
 }
 
+TEST_F(StateMachineTest, LeavingTheIntroAnotherWayStopsItsListener) {
+    int levelStarts = 0;
+    Listen<> started(BraskGameManager::OnLevelStart, [&] { ++levelStarts; });
+    RunThroughFrame(kWaitEndsFrame + 5);  // the intro listens for the first hold now
+    Manager().InitializeGameMode(false);
+    Frames(2);
+    ASSERT_EQ(StateName(), "MatchIntroState");
+
+    finger_->press(kCourtPoint);
+    Frames(3);
+    finger_->release();
+    Frames(3);
+    EXPECT_EQ(StateName(), "MatchIntroState");
+    EXPECT_EQ(levelStarts, 0);
+}
+
 TEST_F(StateMachineTest, LaterHoldsInTrainingRaiseNoFurtherLevelStart) {
     int levelStarts = 0;
     Listen<> started(BraskGameManager::OnLevelStart, [&] { ++levelStarts; });
