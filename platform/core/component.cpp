@@ -25,7 +25,8 @@ bool Component::is_active_and_enabled() const {
 }
 
 RoutineHandle Component::start_routine(Routine routine) {
-    if (destroyed() || !object_->active_in_hierarchy()) {
+    // While it is being destroyed (its on_destroy), nothing would ever stop the routine.
+    if (destroyed() || ending_ || !object_->active_in_hierarchy()) {
         log::error("Routine not started: object '{}' is inactive or destroyed.", object_->name());
         return {};
     }

@@ -90,8 +90,10 @@ private:
     bool started_ = false;
     bool live_enabled_ = false;   // on_enable ran and on_disable has not
     bool pending_start_ = false;  // queued for the next start pass
+    bool ending_ = false;         // its destruction has begun; hooks may ask for it again
     std::uint8_t hooks_ = 0;      // which frame hooks the class overrides
     std::int32_t list_index_[3] = {-1, -1, -1};
+    std::uint32_t walked_[3] = {0, 0, 0};  // the walk of each list that last called it
 };
 
 }  // namespace cv

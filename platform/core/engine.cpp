@@ -42,8 +42,9 @@ void Engine::frame(double dt) {
     // 1. Input.
     for (auto& m : modules_) m->poll_input();
 
-    // 2. Physics steps.
-    fixed_accumulator_ += clock_.delta_time;
+    // 2. Physics steps. Catch-up is capped per frame: time beyond the cap is dropped, not carried,
+    // or a leftover from earlier frames would let a long frame run one step more than the cap.
+    fixed_accumulator_ = std::min<double>(fixed_accumulator_ + clock_.delta_time, clock_.maximum_delta_time);
     const double step = clock_.fixed_delta_time;
     while (step > 0.0 && fixed_accumulator_ + 1e-9 >= step) {
         fixed_accumulator_ -= step;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 
 namespace cv {
 namespace {
@@ -36,12 +37,25 @@ SceneObject& Scene::create_object(std::string name, SceneObject* parent) {
     auto owned = std::make_unique<SceneObject>(*this, std::move(name));
     SceneObject& o = *owned;
     attach_child(parent, std::move(owned));
+    // Under a parent destroyed earlier in the frame: born destroyed, and freed with that parent at
+    // the end of the frame, so that nothing of it wakes or stays listed.
+    if (parent && parent->destroyed()) {
+        if (building_ == 0) {
+            log::error("Object '{}' was created under '{}', which is destroyed: it is destroyed too.", o.name(),
+                       parent->name());
+        }
+        o.life_.end();
+    }
     return o;
 }
 
 SceneObject& Scene::instantiate(const Template& t, SceneObject* parent) {
     ++building_;
     SceneObject& root = create_object(t.name, parent);
+    if (root.destroyed()) {
+        log::error("A copy of '{}' was made under '{}', which is destroyed: it is destroyed too.", t.name,
+                   parent->name());
+    }
     if (t.build) t.build(root);
     --building_;
     if (building_ == 0 && root.active_in_hierarchy()) activate(root);
@@ -138,7 +152,9 @@ void Scene::remove_from_lists(Component& c) {
 }
 
 void Scene::end_component(Component& c) {
-    if (c.destroyed()) return;
+    // A component's own on_disable or on_destroy may destroy it (or its object) again.
+    if (c.destroyed() || c.ending_) return;
+    c.ending_ = true;
     disable_component(c);
     engine_->routines().stop_all(&c);
     if (c.awoken_) c.on_destroy();
@@ -156,7 +172,9 @@ void Scene::end_object(SceneObject& object) {
 }
 
 void Scene::destroy(SceneObject& object) {
-    if (object.destroyed()) return;
+    // Hooks run by this destroy may ask for it again; the first call finishes the job.
+    if (object.destroyed() || object.destroying_) return;
+    object.destroying_ = true;
     if (object.active_in_hierarchy()) deactivate(object);
     end_object(object);
     dead_objects_.push_back(detach(object));
@@ -219,10 +237,15 @@ void Scene::run_start() {
 
 void Scene::run_list(int k) {
     ++walking_[k];
+    // A component that leaves and rejoins the list during the walk is appended again; the serial
+    // keeps it to one call per walk.
+    if (++walk_serial_[k] == 0) walk_serial_[k] = 1;
+    const std::uint32_t serial = walk_serial_[k];
     auto& list = lists_[k];
     for (std::size_t i = 0; i < list.size(); ++i) {
         Component* c = list[i];
-        if (!c) continue;
+        if (!c || c->walked_[k] == serial) continue;
+        c->walked_[k] = serial;
         switch (k) {
             case 0: c->update(); break;
             case 1: c->fixed_update(); break;

@@ -13,7 +13,7 @@
 //    the objects leave the hierarchy and their weak references read empty at once. Their memory is
 //    kept until the end of the frame, so a walk that is under way stays safe.
 // Lists are guarded while they are walked: removals leave a gap filled after the walk; additions
-// during a walk are reached by that walk.
+// during a walk are reached by that walk; no component is called twice in one walk.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -35,6 +35,7 @@ public:
 
     Engine& engine() const { return *engine_; }
 
+    // Under a parent that is already destroyed, the new object is destroyed at once (error line).
     SceneObject& create_object(std::string name, SceneObject* parent = nullptr);
     // A copy of the template under parent (null: a root), woken once the builder returns.
     SceneObject& instantiate(const Template& t, SceneObject* parent = nullptr);
@@ -92,6 +93,7 @@ private:
     std::vector<Component*> lists_[3];
     int walking_[3] = {0, 0, 0};
     bool dirty_[3] = {false, false, false};
+    std::uint32_t walk_serial_[3] = {0, 0, 0};
     std::vector<Component*> pending_start_;
     std::vector<std::unique_ptr<SceneObject>> dead_objects_;
     std::vector<std::unique_ptr<Component>> dead_components_;

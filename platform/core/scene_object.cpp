@@ -1,5 +1,6 @@
 #include "platform/core/scene_object.h"
 
+#include "platform/core/log.h"
 #include "platform/core/scene.h"
 
 namespace cv {
@@ -31,6 +32,10 @@ void SceneObject::set_active(bool active) {
 void SceneObject::set_parent(SceneObject* parent, bool keep_world) {
     if (destroyed() || parent == parent_ || parent == this) return;
     if (parent && parent->is_descendant_of(*this)) return;
+    if (parent && parent->destroyed()) {
+        log::error("'{}' was not moved under '{}', which is destroyed.", name_, parent->name());
+        return;
+    }
     const bool was_active = active_in_hierarchy();
     const glm::vec3 world_pos = transform_.position();
     const glm::quat world_rot = transform_.rotation();

@@ -84,6 +84,7 @@ private:
     std::string tag_ = "Untagged";
     int layer_ = kDefaultLayer;
     bool active_self_ = true;
+    bool destroying_ = false;  // a destroy is under way; hooks may ask for it again
     SceneObject* parent_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
