@@ -173,7 +173,7 @@ int RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
         // Frames at 0, dt, 2 dt, ... that start before the end.
         const auto frames = static_cast<std::uint64_t>(std::ceil(options.seconds / options.frameDt - 1e-6));
         for (std::uint64_t k = 0; k < frames; ++k) engine.frame(options.frameDt);
-        const double endTime = frames ? engine.clock().time + engine.clock().delta_time : 0.0;
+        const double endTime = engine.time_after_last_frame();
         const auto report = Report(engine, endTime, frames, changes);
         StateMachine::OnStateChanged.unsubscribe(stateSub);
 

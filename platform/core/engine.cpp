@@ -37,14 +37,16 @@ void Engine::frame(double dt) {
     clock_.time = next_time_;
     clock_.unscaled_time = next_unscaled_time_;
     clock_.unscaled_delta_time = static_cast<float>(dt);
-    clock_.delta_time = static_cast<float>(std::min<double>(dt, clock_.maximum_delta_time) * clock_.time_scale);
+    // Kept in double for the clock itself, so that 3,600 frames of 1/60 s end at exactly 60 s.
+    const double scaled = std::min<double>(dt, clock_.maximum_delta_time) * clock_.time_scale;
+    clock_.delta_time = static_cast<float>(scaled);
 
     // 1. Input.
     for (auto& m : modules_) m->poll_input();
 
     // 2. Physics steps. Catch-up is capped per frame: time beyond the cap is dropped, not carried,
     // or a leftover from earlier frames would let a long frame run one step more than the cap.
-    fixed_accumulator_ = std::min<double>(fixed_accumulator_ + clock_.delta_time, clock_.maximum_delta_time);
+    fixed_accumulator_ = std::min<double>(fixed_accumulator_ + scaled, clock_.maximum_delta_time);
     const double step = clock_.fixed_delta_time;
     while (step > 0.0 && fixed_accumulator_ + 1e-9 >= step) {
         fixed_accumulator_ -= step;
@@ -75,7 +77,7 @@ void Engine::frame(double dt) {
     for (auto& m : modules_) m->draw();
 
     scene_->collect();
-    next_time_ = clock_.time + clock_.delta_time;
+    next_time_ = clock_.time + scaled;
     next_unscaled_time_ = clock_.unscaled_time + dt;
     ++next_frame_;
 }

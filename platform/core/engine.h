@@ -76,6 +76,8 @@ public:
 
     // Runs one frame that lasted dt unscaled seconds.
     void frame(double dt);
+    // Scaled game time at the end of the last frame run (the next frame's time).
+    double time_after_last_frame() const { return next_time_; }
     // Resets the time since level load.
     void mark_level_loaded() { clock_.level_load_time = clock_.time; }
 

@@ -60,7 +60,8 @@ TEST_F(TimeTest, TimeIsTheSumOfTheDeltasBefore) {
         EXPECT_FLOAT_EQ(updates_[i].unscaled_delta, static_cast<float>(dts[i]));
         EXPECT_NEAR(updates_[i].time, scaled, 1e-9) << "frame " << i;
         EXPECT_NEAR(updates_[i].unscaled, unscaled, 1e-9) << "frame " << i;
-        scaled += updates_[i].delta;
+        // The clock sums the exact frame times, not their float copies in delta_time.
+        scaled += dts[i];
         unscaled += dts[i];
     }
 }
