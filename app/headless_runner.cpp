@@ -24,6 +24,7 @@
 #include "platform/ui/layout.h"
 #include "platform/audio/audio_device.h"
 #include "platform/net/http.h"
+#include "platform/physics/physics_world.h"
 #include "platform/tween/tween_manager.h"
 
 namespace {
@@ -160,6 +161,7 @@ int RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
         }
 
         engine.add_module<cv::TweenManager>();
+        engine.add_module<cv::PhysicsWorld>(engine);
         engine.add_module<cv::AudioDevice>(cv::AudioDeviceOptions{cv::AudioMode::Silent});
         engine.add_module<cv::Http>();
 
