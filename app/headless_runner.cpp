@@ -14,6 +14,9 @@
 #include "game/game_flow/GameManager.h"
 #include "game/game_flow/State.h"
 #include "game/game_flow/StateMachine.h"
+#include "game/players/OpponentPlayer.h"
+#include "game/players/PlayerStats.h"
+#include "game/players/UserPlayer.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/input_script.h"
@@ -49,8 +52,25 @@ nlohmann::ordered_json Report(const cv::Engine& engine, double endTime, std::uin
     r["level"] = GameManager::Instance ? GameManager::Instance->GetLevel() : 0;
     auto& store = r["store"] = nlohmann::ordered_json::object();
     for (const auto& e : cv::Store::current().entries()) store[e.key] = e.value;
-    // The players and the match clock join the report with their systems.
-    r["players"] = {{"user", nullptr}, {"opponent", nullptr}};
+    // Every stat of each player, and the stamina left (full until stamina joins the game).
+    const auto player = [](const Player* p) {
+        const PlayerStats* stats = p ? p->PlayerStats() : nullptr;
+        if (!stats) return nlohmann::ordered_json();
+        return nlohmann::ordered_json{{"PlayerName", stats->PlayerName},
+                                      {"PlayerCategory", stats->PlayerCategory},
+                                      {"Stamina", stats->Stamina},
+                                      {"ShootAccuracy", stats->ShootAccuracy},
+                                      {"InComePerShoot", stats->InComePerShoot},
+                                      {"PointPerShoot", stats->PointPerShoot},
+                                      {"MatchPoint", stats->MatchPoint},
+                                      {"ShootCount", stats->ShootCount},
+                                      {"ShootDuration", stats->ShootDuration()},
+                                      {"stamina_left", 1.0}};
+    };
+    const StateMachine* machine = StateMachine::Instance;
+    r["players"] = {{"user", player(machine ? machine->UserPlayer : nullptr)},
+                    {"opponent", player(machine ? machine->OpponentPlayer : nullptr)}};
+    // The match clock joins the report with its system.
     r["match_clock"] = nullptr;
     r["errors"] = cv::log::error_count();
     static_cast<void>(engine);

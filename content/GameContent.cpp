@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "content/templates/Basketball.h"
 #include "content/templates/Templates.h"
 #include "platform/json/reader.h"
 #include "platform/json/record.h"
@@ -91,7 +92,10 @@ cv::Result<DataHolder> ToHolder(const HolderRecord& record, const std::string& w
 
 }  // namespace
 
-GameContent::GameContent() { gameScene = templates::GameScene(*this); }
+GameContent::GameContent() {
+    gameMode.constantDataHolders = &constantDataHolders;
+    gameScene = templates::GameScene(*this);
+}
 
 State* GameContent::FindState(std::string_view name) {
     for (State* s : std::array<State*, 6>{&trainingIntroState, &trainingState, &matchState, &versusState,
@@ -106,6 +110,8 @@ std::filesystem::path DefaultContentDir() { return COURTVALE_CONTENT_DIR; }
 cv::Result<std::unique_ptr<GameContent>> LoadGameContent(const std::filesystem::path& dataDir) {
     templates::RegisterAll();
     auto content = std::make_unique<GameContent>();
+    content->constantDataHolders.m_userBall = cv::templates().find(templates::kUserBall);
+    content->constantDataHolders.m_opponentBall = cv::templates().find(templates::kOpponentBall);
 
     auto states = ReadFile<StatesFile>(dataDir / "states.json");
     if (!states) return cv::Error{states.error()};
@@ -152,5 +158,21 @@ cv::Result<std::unique_ptr<GameContent>> LoadGameContent(const std::filesystem::
     }
     if (content->levelList.levels.size() < 2)
         return cv::Error{"levels.json: the level list needs the training and the match level"};
+
+    auto cameras = LoadCameraContent(dataDir / "camera_sections.json");
+    if (!cameras) return cv::Error{cameras.error()};
+    content->cameras = std::move(cameras).value();
+    auto zones = LoadZoneContent(dataDir / "zones.json");
+    if (!zones) return cv::Error{zones.error()};
+    content->zones = std::move(zones).value();
+    auto environments = LoadEnvironmentContent(dataDir / "environments.json", content->cameras);
+    if (!environments) return cv::Error{environments.error()};
+    content->environments = std::move(environments).value();
+    auto feedback = LoadFeedbackContent(dataDir);
+    if (!feedback) return cv::Error{feedback.error()};
+    content->feedback = std::move(feedback).value();
+    auto league = LoadLeagueContent(dataDir / "league.json");
+    if (!league) return cv::Error{league.error()};
+    content->league = std::move(league).value();
     return content;
 }

@@ -7,6 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include "content/CameraContent.h"
+#include "content/EnvironmentContent.h"
+#include "content/FeedbackContent.h"
+#include "content/LeagueContent.h"
+#include "content/ZoneContent.h"
+#include "game/game_flow/ConstantDataHolders.h"
 #include "game/game_flow/GameMode.h"
 #include "game/game_flow/Level.h"
 #include "game/game_flow/LevelList.h"
@@ -47,6 +53,16 @@ public:
     std::vector<std::unique_ptr<Level>> levels;
     LevelList levelList;
     GameMode gameMode;
+    // The players' ball templates, which the game mode points at.
+    ConstantDataHolders constantDataHolders;
+    // Camera views, the coach schedule's zones and the training environments (which name views).
+    CameraContent cameras;
+    ZoneContent zones;
+    EnvironmentContent environments;
+    // The sound list, the sprite set and the audio player template.
+    FeedbackContent feedback;
+    // The teams, the built-in league and the opponents' looks.
+    LeagueContent league;
 
     // The game scene: game manager, state machine, input manager, start-up.
     cv::Template gameScene;

@@ -1,4 +1,9 @@
 #include "content/GameContent.h"
+#include "content/templates/CameraRig.h"
+#include "content/templates/Environments.h"
+#include "content/templates/FeedbackCanvases.h"
+#include "content/templates/League.h"
+#include "content/templates/ShootZones.h"
 #include "content/templates/Templates.h"
 #include "game/game_flow/GameManager.h"
 #include "game/game_flow/StateMachine.h"
@@ -18,6 +23,16 @@ cv::Template GameScene(GameContent& content) {
                 // Start-up first, so it hears the level events of the very first frame.
                 scene.create_object("App", &root).add_component<App>();
 
+                // The coach schedule before anything that listens to its zone changes, so that the
+                // new zone's targets are set when they hear of it.
+                AddShootZoneManager(root, content.zones);
+
+                // Money, sound and the feedback screens, awake before the first level spawns.
+                AddFeedback(root, content.feedback);
+
+                // The league before the game manager: the level it spawns takes the current opponent.
+                AddOpponentTeamManager(root, content.league);
+
                 auto& input = scene.create_object("InputManager", &root).add_component<InputManager>();
                 input.module = &content.inputModule;
 
@@ -28,6 +43,11 @@ cv::Template GameScene(GameContent& content) {
                 manager.levelManager = cv::templates().find(kLevelRoot);
                 manager.gameMode = &content.gameMode;
                 manager.inputManager = &input;
+
+                // The camera before the state machine, which takes its controller when it wakes.
+                const auto& environments = content.environments.holder.UserAndCamTransformSets;
+                AddCameraRig(root, environments.empty() ? nullptr : environments.front().cameraSection);
+                AddEnvironmentChanger(root, content.environments);
 
                 auto& machine = scene.create_object("StateMachine", &root).add_component<StateMachine>();
                 machine.TrainingState = content.wiring.TrainingState;

@@ -8,9 +8,14 @@ namespace templates {
 
 inline constexpr const char* kLevelRoot = "LevelRoot";
 inline constexpr const char* kCourt = "Court";
+inline constexpr const char* kShootBarCanvas = "ShootBarCanvas";
+inline constexpr const char* kStaminaBarCanvas = "StaminaBarCanvas";
 
 cv::Template LevelRoot();
 cv::Template Court();
+// The user player's shoot meter and stamina bar, spawned among its children.
+cv::Template ShootBarCanvas();
+cv::Template StaminaBarCanvas();
 // The long-lived game scene, pointing at the content's assets.
 cv::Template GameScene(GameContent& content);
 

@@ -1,13 +1,19 @@
 #include "game/game_flow/StateMachine.h"
 
+#include "game/game_flow/CameraController.h"
 #include "game/game_flow/GameManager.h"
 #include "game/game_flow/State.h"
 #include "game/shooting/InputManager.h"
+#include "platform/core/camera.h"
+#include "platform/core/log.h"
+#include "platform/core/scene_object.h"
 
 void StateMachine::awake() {
     Instance = this;
     _gameManager = GameManager::Instance;
-    // The camera controller joins with the cameras.
+    cv::Camera* camera = cv::Camera::main();
+    _cameraController = camera ? camera->get_component<CameraController>() : nullptr;
+    if (!_cameraController) cv::log::warn("StateMachine: the main camera carries no CameraController.");
 }
 
 void StateMachine::on_destroy() {

@@ -3,6 +3,7 @@
 #include "game/game_flow/GameManager.h"
 #include "game/game_flow/StateMachine.h"
 #include "game/shooting/InputHandler.h"
+#include "game/shooting/ShootInputController.h"
 
 TrainingIntroState::TrainingIntroState() : State("TrainingIntroState") {}
 TrainingIntroState::~TrainingIntroState() = default;
@@ -27,7 +28,8 @@ void TrainingIntroState::OnStateExit(StateMachine& machine) {
 cv::Routine TrainingIntroState::InputRoutine(StateMachine& machine) {
     co_await cv::WaitForSeconds{_getInputDelay};
     _inputHandler = std::make_unique<MouseHoldInputHandler>(true);
-    // The user's shot input is armed here too once the user's player has one.
+    if (ShootInputController* shotInput = ShootInputController::OfUser(machine))
+        shotInput->EnableShotInput(machine);
     _inputHandler->StartGettingInput();
     // The handler lives until the next enter, so its subscription needs no removal.
     static_cast<void>(_inputHandler->InputDetected.subscribe([this, &machine] { OnFirstHold(machine); }));

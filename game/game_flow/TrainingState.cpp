@@ -3,20 +3,26 @@
 #include "game/game_flow/StateMachine.h"
 #include "game/services/RemoteConfigUtility.h"
 #include "game/services/RemoteKey.h"
+#include "game/shooting/ShootBarCanvasController.h"
+#include "game/shooting/ShootInputController.h"
 #include "platform/core/time.h"
 #include "platform/input/pointer_input.h"
 
 namespace {
 
-// The user's shot input: armed once the user's player carries its shot input controller.
-bool UserShotInputActive(const StateMachine& /*machine*/) { return false; }
+bool UserShotInputActive(const StateMachine& machine) {
+    const ShootInputController* shotInput = ShootInputController::OfUser(machine);
+    return shotInput && shotInput->IsInputActivated();
+}
 
 }  // namespace
 
-void TrainingState::OnStateEnter(StateMachine& /*machine*/) {
+void TrainingState::OnStateEnter(StateMachine& machine) {
     // Park ambience, the saved zone, the zone progress bar, the training canvas (after the first
-    // upgrade), the upgrade and currency canvases, the stamina bar and the user's shot input
-    // follow here in that order as each joins the game.
+    // upgrade), the upgrade and currency canvases and the stamina bar come first, in that order,
+    // as each joins the game.
+    ShootInputController* shotInput = ShootInputController::OfUser(machine);
+    if (shotInput && !shotInput->IsInputActivated()) shotInput->EnableShotInput(machine);
 }
 
 void TrainingState::OnStateUpdate(StateMachine& machine) {
@@ -32,13 +38,20 @@ void TrainingState::OnStateUpdate(StateMachine& machine) {
 
     const double now = cv::Time::time();
     if (now - _lastInterTime > duration) {
-        // The meter's haptics are silenced around the interstitial once the meter and the ad
-        // manager exist.
+        const ShootInputController* shotInput = ShootInputController::OfUser(machine);
+        ShootBarCanvasController* meter = shotInput ? shotInput->GetShootBar() : nullptr;
+        if (meter) meter->StopTapTic(true);
+        // The interstitial is shown here once the ad manager exists.
         _lastInterTime = now;
+        if (meter) meter->StopTapTic(false);
     }
 }
 
-void TrainingState::OnStateExit(StateMachine& /*machine*/) {
-    // Stops the park ambience and hides the zone bar, shot input, meter, stamina bar, training and
-    // upgrade canvases as each joins the game.
+void TrainingState::OnStateExit(StateMachine& machine) {
+    // Stops the park ambience and hides the zone bar first as each joins the game.
+    if (ShootInputController* shotInput = ShootInputController::OfUser(machine)) {
+        shotInput->DisableShotInput();
+        if (ShootBarCanvasController* meter = shotInput->GetShootBar()) meter->HideBar();
+    }
+    // Then the stamina bar, training and upgrade canvases are hidden as each joins the game.
 }

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace cv::json {
@@ -19,26 +20,62 @@ std::string parse_reason(const std::string& what) {
     return reason;
 }
 
+// Copying, comparing and writing a value recurse once per level, so text nested deeper than any
+// of our files would overflow the stack there. Returns where the limit is passed, if it is.
+constexpr std::size_t MAX_DEPTH = 256;
+
+std::optional<std::size_t> too_deep_at(std::string_view text) {
+    std::size_t depth = 0;
+    bool in_string = false;
+    bool escaped = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (in_string) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                in_string = false;
+            }
+        } else if (c == '"') {
+            in_string = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > MAX_DEPTH) return i;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string line_and_column(std::string_view text, std::size_t end) {
+    std::size_t line = 1;
+    std::size_t column = 1;
+    for (std::size_t i = 0; i < end; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
 }  // namespace
 
 Result<nlohmann::json> parse(std::string_view text) {
+    if (const auto at = too_deep_at(text)) {
+        return Error{"malformed JSON at " + line_and_column(text, *at) + ": nested deeper than " +
+                     std::to_string(MAX_DEPTH) + " levels"};
+    }
     try {
         return nlohmann::json::parse(text.begin(), text.end());
     } catch (const nlohmann::json::parse_error& e) {
         // e.byte counts from 1 and points just past the offending character.
         const std::size_t end = std::min<std::size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
-        std::size_t line = 1;
-        std::size_t column = 1;
-        for (std::size_t i = 0; i < end; ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
-        return Error{"malformed JSON at line " + std::to_string(line) + ", column " + std::to_string(column) +
-                     ": " + parse_reason(e.what())};
+        return Error{"malformed JSON at " + line_and_column(text, end) + ": " + parse_reason(e.what())};
     } catch (const nlohmann::json::exception& e) {
         return Error{"malformed JSON: " + parse_reason(e.what())};
     }

@@ -110,7 +110,14 @@ std::string url_path(std::initializer_list<std::string_view> segments) {
     std::string out;
     for (const std::string_view segment : segments) {
         out += '/';
-        append_escaped(out, segment);
+        // "." and ".." are unreserved but would be folded away as dot segments by the client.
+        if (segment == ".") {
+            out += "%2E";
+        } else if (segment == "..") {
+            out += "%2E%2E";
+        } else {
+            append_escaped(out, segment);
+        }
     }
     return out;
 }

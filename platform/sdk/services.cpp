@@ -10,6 +10,9 @@ void Services::reset() {
     analytics.on_initialised.clear();
     analytics.on_open_result.clear();
     analytics.on_remote_config_loaded.clear();
+    attribution.reset();
+    crash_analytics.reset();
+    social.reset();
 }
 
 Services& services() {

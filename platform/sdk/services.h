@@ -11,9 +11,12 @@
 // The object lives for the whole run, so references to its members stay valid; tests put it back
 // with reset().
 #include "platform/sdk/analytics_service.h"
+#include "platform/sdk/attribution_service.h"
 #include "platform/sdk/build_settings.h"
+#include "platform/sdk/crash_analytics_service.h"
 #include "platform/sdk/event_log.h"
 #include "platform/sdk/remote_config_service.h"
+#include "platform/sdk/social_sdk.h"
 
 namespace cv::sdk {
 
@@ -26,8 +29,12 @@ struct Services {
     RemoteConfigService remote_config;
     EventLog event_log;
     AnalyticsService analytics{event_log};
+    AttributionService attribution{event_log};
+    CrashAnalyticsService crash_analytics{event_log};
+    SocialSdk social{event_log};
 
-    // Defaults again: empty remote configuration, closed event log without clock, no subscribers.
+    // Defaults again: empty remote configuration, closed event log without clock, no subscribers,
+    // every stand-in back to its default options and not started.
     void reset();
 };
 

@@ -25,9 +25,10 @@ TEST_F(AppEventsTest, LevelEventsCarryTheNumberCurrentWhenRaised) {
     const auto events = Events();
     ASSERT_EQ(LevelEvents(events), (Lines{"started 9"}));
     // The engine sums float frame steps: equal to a few millionths.
-    EXPECT_NEAR(events[0]["time"].get<double>(), static_cast<double>(kFirstHoldReportFrame) * kFrameDt, 1e-6)
+    const nlohmann::json started = FirstLevelEvent(events);
+    EXPECT_NEAR(started["time"].get<double>(), static_cast<double>(kFirstHoldReportFrame) * kFrameDt, 1e-6)
         << "sent in the frame of the first hold";
-    EXPECT_EQ(events[0]["parameters"], nlohmann::json::object());
+    EXPECT_EQ(started["parameters"], nlohmann::json::object());
 
     // The coach schedule's move to a new zone: complete, then start, of the advanced level.
     Manager().LevelCompleted();
@@ -67,7 +68,7 @@ TEST(AppWithoutGameManager, LevelEventsSendNothing) {
         BraskGameManager::OnLevelStart.raise();
         BraskGameManager::OnLevelFail.raise();
         BraskGameManager::OnLevelComplete.raise();
-        EXPECT_EQ(cv::sdk::services().event_log.lines_written(), 0);
+        EXPECT_TRUE(LevelEvents(ReadEvents(cv::sdk::services().event_log.path())).empty());
     }
     EXPECT_TRUE(BraskGameManager::OnLevelStart.empty()) << "a destroyed app stops listening";
     cv::sdk::services().reset();

@@ -90,6 +90,14 @@ inline std::vector<nlohmann::json> ReadEvents(const fs::path& file) {
 }
 
 // The analytics level events of a log, as "started 1", "completed 2", ...
+// The first analytics level line; start-up lines of the other services may come before it.
+inline nlohmann::json FirstLevelEvent(const std::vector<nlohmann::json>& events) {
+    for (const auto& e : events) {
+        if (e.value("kind", "") == "level") return e;
+    }
+    return nlohmann::json();
+}
+
 inline std::vector<std::string> LevelEvents(const std::vector<nlohmann::json>& events) {
     std::vector<std::string> out;
     for (const auto& e : events) {

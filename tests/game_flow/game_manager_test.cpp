@@ -278,7 +278,8 @@ TEST_F(LevelProgressTest, PiecesArePlacedInTheWorldAndScaledLocally) {
     ASSERT_NE(LevelManager::Instance->Court, nullptr);
     const cv::Transform& court = LevelManager::Instance->Court->transform();
     EXPECT_EQ(court.object().parent(), &root) << "pieces go under the level root";
-    EXPECT_EQ(root.child_count(), childrenBefore + 1) << "only the court was placed";
+    // The user's player, the opponent's player and the court; the empty holder places nothing.
+    EXPECT_EQ(root.child_count(), childrenBefore + 3);
 
     const glm::vec3 position = court.position();
     EXPECT_NEAR(position.x, 1.0f, 1e-5f);

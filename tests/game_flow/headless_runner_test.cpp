@@ -86,7 +86,7 @@ TEST_F(HeadlessRunTest, AHoldAtOneSecondStartsTrainingAtOneSecond) {
 
     const auto events = ReadEvents(options.dataDir / "events.jsonl");
     ASSERT_EQ(LevelEvents(events), (Lines{"started 1"}));
-    EXPECT_EQ(events[0]["time"], 1.0) << "game time of the frame that started training";
+    EXPECT_EQ(FirstLevelEvent(events)["time"], 1.0) << "game time of the frame that started training";
 }
 
 TEST_F(HeadlessRunTest, APressInsideTheIntroWaitStartsNothing) {

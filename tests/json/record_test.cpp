@@ -285,3 +285,15 @@ TEST_F(JsonFiles, SavingIntoAMissingFolderFails) {
 }
 
 }  // namespace
+
+TEST(JsonParse, RefusesNestingDeeperThanTheLimitInsteadOfOverflowingTheStack) {
+    const auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    EXPECT_TRUE(cv::json::parse(nested(256)));
+    const auto deep = cv::json::parse(nested(257));
+    ASSERT_FALSE(deep);
+    EXPECT_NE(deep.error().find("nested deeper than 256 levels"), std::string::npos) << deep.error();
+    // Far past any stack: refused the same way, quickly.
+    EXPECT_FALSE(cv::json::parse(nested(200000)));
+    // Brackets inside strings are text, not nesting.
+    EXPECT_TRUE(cv::json::parse("[\"" + std::string(1000, '[') + "\"]"));
+}

@@ -63,7 +63,10 @@ TEST(UrlPath, EscapesEachSegmentOnItsOwn) {
     EXPECT_EQ(cv::url_path({"bind_game_event"}), "/bind_game_event");
     EXPECT_EQ(cv::url_path({"spreadsheets", "d", "1a/b?c", "gviz", "tq"}),
               "/spreadsheets/d/1a%2Fb%3Fc/gviz/tq");
-    EXPECT_EQ(cv::url_path({"", ".."}), "//..");  // kept as given: segments are not resolved
+    // Dot segments are escaped, so the client cannot fold them into the path around them.
+    EXPECT_EQ(cv::url_path({"", ".."}), "//%2E%2E");
+    EXPECT_EQ(cv::url_path({"d", ".", "x"}), "/d/%2E/x");
+    EXPECT_EQ(cv::url_path({"a..b"}), "/a..b");
 }
 
 TEST(QueryString, JoinsEscapedPairs) {

@@ -1,0 +1,74 @@
+#include "content/EnvironmentContent.h"
+
+#include <string>
+#include <vector>
+
+#include "content/PlacementRecord.h"
+#include "platform/core/material.h"
+#include "platform/json/record.h"
+
+namespace {
+
+struct MaterialRecord {
+    std::string name;
+    std::vector<float> color{1.0f, 1.0f, 1.0f, 1.0f};
+
+    void read(cv::json::Reader& r) {
+        r.member("name", name);
+        r.member("color", color);
+        if (!r.ok()) return;
+        if (name.empty()) return r.fail("name", "must name the material");
+        if (color.size() != 4) return r.fail("color", "must hold four numbers (red, green, blue, alpha)");
+        for (const float c : color) {
+            if (!(c >= 0.0f && c <= 1.0f)) return r.fail("color", "every channel must be from 0 to 1");
+        }
+    }
+};
+
+struct EnvironmentRecord {
+    std::string name;
+    std::string cameraSection;
+    MaterialRecord courtMaterial;
+    PlacementRecord player;
+    PlacementRecord shootBar;
+
+    void read(cv::json::Reader& r) {
+        r.member("name", name);
+        r.member("cameraSection", cameraSection);
+        r.member("courtMaterial", courtMaterial);
+        r.member("player", player);
+        r.member("shootBar", shootBar);
+    }
+};
+
+struct EnvironmentsFile {
+    std::vector<EnvironmentRecord> environments;
+    void read(cv::json::Reader& r) {
+        r.member("environments", environments);
+        if (r.ok() && environments.empty()) r.fail("environments", "at least one environment is needed");
+    }
+};
+
+}  // namespace
+
+cv::Result<EnvironmentContent> LoadEnvironmentContent(const std::filesystem::path& file,
+                                                      const CameraContent& cameras) {
+    auto records = cv::json::load_record<EnvironmentsFile>(file);
+    if (!records) return cv::Error{records.error()};
+    EnvironmentContent content;
+    for (std::size_t i = 0; i < records->environments.size(); ++i) {
+        const EnvironmentRecord& record = records->environments[i];
+        EnvironemtSets set;
+        set.cameraSection = cameras.Find(record.cameraSection);
+        if (!set.cameraSection)
+            return cv::Error{file.filename().string() + ": environments[" + std::to_string(i) +
+                             "]: unknown camera section '" + record.cameraSection + "'"};
+        record.player.ApplyTo(set.playerDataHolder);
+        record.shootBar.ApplyTo(set.shootBarDataHolder);
+        const auto& c = record.courtMaterial.color;
+        set.courtMaterial = cv::Material::create(record.courtMaterial.name);
+        set.courtMaterial->set_color("_BaseColor", glm::vec4(c[0], c[1], c[2], c[3]));
+        content.holder.UserAndCamTransformSets.push_back(std::move(set));
+    }
+    return content;
+}

@@ -1,0 +1,66 @@
+// The user's stamina bar: a screen canvas in the user player's tree with a horizontal bar under
+// the shooter whose fill is the stamina left.
+//
+//   StaminaBarCanvas   canvas, scaler, group
+//     Bar              background strip
+//       Fill           filled from the left; the stamina bar's controller drives it
+#include <glm/glm.hpp>
+
+#include "content/templates/Templates.h"
+#include "platform/core/scene.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/canvas_scaler.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+
+namespace templates {
+namespace {
+
+constexpr glm::vec2 BAR_CENTRE{0.5f, 0.24f};  // fractions of the screen
+constexpr glm::vec2 BAR_SIZE{360.0f, 28.0f};  // canvas units
+constexpr float FILL_INSET = 4.0f;            // canvas units on every side
+constexpr glm::vec4 BACKGROUND_COLOR{0.08f, 0.09f, 0.12f, 0.75f};
+constexpr glm::vec4 FILL_COLOR{0.3f, 0.9f, 0.4f, 1.0f};
+
+}  // namespace
+
+cv::Template StaminaBarCanvas() {
+    return {kStaminaBarCanvas, [](cv::SceneObject& root) {
+                cv::Scene& scene = root.scene();
+                root.set_layer(cv::kUiLayer);
+                root.add_component<cv::ui::Canvas>();
+                root.add_component<cv::ui::CanvasScaler>();
+                root.add_component<cv::ui::RectTransform>();
+                // A bar to look at, never to touch: presses on it still start shots.
+                auto& group = root.add_component<cv::ui::CanvasGroup>();
+                group.set_blocks_raycasts(false);
+                group.set_interactable(false);
+
+                cv::SceneObject& bar = scene.create_object("Bar", &root);
+                bar.set_layer(cv::kUiLayer);
+                auto& barRect = bar.add_component<cv::ui::RectTransform>();
+                barRect.set_anchors(BAR_CENTRE, BAR_CENTRE);
+                barRect.set_size_delta(BAR_SIZE);
+                auto& background = bar.add_component<cv::ui::Image>();
+                background.set_color(BACKGROUND_COLOR);
+                background.set_raycast_target(false);
+
+                cv::SceneObject& fill = scene.create_object("Fill", &bar);
+                fill.set_layer(cv::kUiLayer);
+                auto& fillRect = fill.add_component<cv::ui::RectTransform>();
+                fillRect.set_anchors({0.0f, 0.0f}, {1.0f, 1.0f});
+                fillRect.set_size_delta({-2.0f * FILL_INSET, -2.0f * FILL_INSET});
+                auto& fillImage = fill.add_component<cv::ui::Image>();
+                fillImage.set_color(FILL_COLOR);
+                fillImage.set_raycast_target(false);
+                fillImage.set_type(cv::ui::Image::Type::Filled);
+                fillImage.set_fill_method(cv::ui::Image::FillMethod::Horizontal);
+                fillImage.set_fill_origin(cv::ui::Image::ORIGIN_LEFT);
+                fillImage.set_fill_amount(1.0f);
+                // StaminaBarCanvasController joins on the root with m_barImage = the fill and its
+                // stamina gradient.
+            }};
+}
+
+}  // namespace templates

@@ -1,0 +1,52 @@
+#include "game/services/DeviceHaptics.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/application.h"
+#include "platform/sdk/services.h"
+
+std::string_view DeviceHaptics::FeedbackName(Feedback feedback) {
+    switch (feedback) {
+        case Feedback::Light:
+            return "light";
+        case Feedback::Medium:
+            return "medium";
+        case Feedback::Heavy:
+            return "heavy";
+        case Feedback::Success:
+            return "success";
+    }
+    return "light";
+}
+
+void DeviceHaptics::Count(Counts& counts, Feedback feedback) {
+    switch (feedback) {
+        case Feedback::Light:
+            ++counts.light;
+            break;
+        case Feedback::Medium:
+            ++counts.medium;
+            break;
+        case Feedback::Heavy:
+            ++counts.heavy;
+            break;
+        case Feedback::Success:
+            ++counts.success;
+            break;
+    }
+}
+
+void DeviceHaptics::Play(Feedback feedback) {
+    Count(_requested, feedback);
+    if (!_tapticOn || cv::application().is_editor()) return;
+    Count(_produced, feedback);
+    const std::string_view kind = feedback == Feedback::Success ? "pattern" : "impact";
+    cv::sdk::services().event_log.append(SERVICE, kind, FeedbackName(feedback), std::nullopt,
+                                         nlohmann::ordered_json::object());
+}
+
+void DeviceHaptics::Reset() {
+    _tapticOn = true;
+    _requested = {};
+    _produced = {};
+}

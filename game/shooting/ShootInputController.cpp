@@ -1,0 +1,105 @@
+#include "game/shooting/ShootInputController.h"
+
+#include "game/game_flow/StateMachine.h"
+#include "game/players/UserPlayer.h"
+#include "game/services/TapticBrask.h"
+#include "game/shooting/InputHandler.h"
+#include "game/shooting/ShootBarCanvasController.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+
+ShootInputController::ShootInputController() = default;
+ShootInputController::~ShootInputController() = default;
+
+ShootInputController* ShootInputController::OfUser(const StateMachine& machine) {
+    return machine.UserPlayer ? machine.UserPlayer->get_component<ShootInputController>() : nullptr;
+}
+
+void ShootInputController::awake() {
+    // _player = get_component<UserPlayer>(); once the user's player exists.
+    _shootBar = object().get_component_in_children<ShootBarCanvasController>(true);
+}
+
+void ShootInputController::EnableShotInput(StateMachine& machine) {
+    _retiredStartHandler = std::move(_shootStartHandler);
+    _retiredHoldInputHandler = std::move(_shootHoldInputHandler);
+    _retiredEndHandler = std::move(_shootEndHandler);
+    if (_retiredStartHandler) _retiredStartHandler->EndGettingInput();
+    if (_retiredHoldInputHandler) _retiredHoldInputHandler->EndGettingInput();
+    if (_retiredEndHandler) _retiredEndHandler->EndGettingInput();
+
+    _shootStartHandler = std::make_unique<MouseDownInputHandler>(true);
+    _shootHoldInputHandler = std::make_unique<MouseHoldInputHandler>(false);
+    _shootEndHandler = std::make_unique<MouseUpInputHandler>(false);
+    _isInputActivated = true;
+    _shootStartHandler->StartGettingInput();
+    SetStartInput();
+    SetHoldInput();
+    SetEndInput(machine);
+}
+
+void ShootInputController::EnableShotInputWithoutParam() {
+    if (!_isInputActivated && StateMachine::Instance) EnableShotInput(*StateMachine::Instance);
+}
+
+void ShootInputController::DisableShotInput() {
+    _isInputActivated = false;
+    if (_shootStartHandler) _shootStartHandler->EndGettingInput();
+    if (_shootHoldInputHandler) _shootHoldInputHandler->EndGettingInput();
+    if (_shootEndHandler) _shootEndHandler->EndGettingInput();
+}
+
+// The handlers own these subscriptions and end them when they go.
+void ShootInputController::SetStartInput() {
+    static_cast<void>(_shootStartHandler->InputDetected.subscribe([this] { OnShootStart(); }));
+}
+
+void ShootInputController::SetHoldInput() {
+    static_cast<void>(_shootHoldInputHandler->InputDetected.subscribe([this] { OnShootHold(); }));
+}
+
+void ShootInputController::SetEndInput(StateMachine& machine) {
+    static_cast<void>(_shootEndHandler->InputDetected.subscribe([this, &machine] { OnShootEnd(machine); }));
+}
+
+void ShootInputController::OnShootStart() {
+    MediumPulseIfStartEnd();
+    if (_shootBar) {
+        _shootBar->SetPivotToTop();
+        _shootBar->ResetBar();
+        _shootBar->ShowBar();
+    }
+    // The module raises the hold event after this one and reads its listeners only then, so the
+    // first hold step runs in this very frame.
+    _shootStartHandler->EndGettingInput();
+    _shootHoldInputHandler->StartGettingInput();
+    _shootEndHandler->StartGettingInput();
+}
+
+void ShootInputController::OnShootHold() {
+    // The shot's stamina effect (ShootEffector.StaminaEffectToShootBarSpeed) slows this once it
+    // exists: one unit per second at full stamina.
+    const float speed = 1.0f;
+    if (_shootBar) _shootBar->IncreaseBarAmount(cv::Time::delta_time() * speed);
+    // Holding costs stamina here: PlayerExhaustController.IncreaseExhaustion().
+}
+
+void ShootInputController::OnShootEnd(StateMachine& machine) {
+    MediumPulseIfStartEnd();
+    if (_shootBar) _shootBar->SetPivotToCenter();
+    // ShootController.Shoot(machine) decides the shot here, from the meter as it stands now.
+    ShotReleased.raise(machine);
+    if (destroyed()) return;  // the shot ended the level
+    // The shot's stamina cost follows (PlayerExhaustController.IncreaseExhaustionOnShoot()), then
+    // ShootEffector.AvoidStaminaLoseOnShoot(), which may cancel that cost.
+    if (_shootBar) _shootBar->HideBar();
+    _shootEndHandler->EndGettingInput();
+    _shootHoldInputHandler->EndGettingInput();
+    // A shot that disabled input leaves it inactive.
+    if (_isInputActivated) _shootStartHandler->StartGettingInput();
+}
+
+void ShootInputController::MediumPulseIfStartEnd() const {
+    if (_shootBar && _shootBar->TapticMode() == ShootBarCanvasController::TapticType::onStartEnd)
+        TapticBrask::Medium();
+}

@@ -1,0 +1,185 @@
+#pragma once
+// The outside services in a test: an in-memory store, the stand-ins writing events.jsonl into a
+// temporary folder with the engine's clock, and either hand-placed components (the start-up, a
+// game manager over two empty levels, the league) or the authored game scene.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "content/GameContent.h"
+#include "content/LeagueContent.h"
+#include "game/game_flow/GameManager.h"
+#include "game/game_flow/Level.h"
+#include "game/game_flow/LevelList.h"
+#include "game/league/OpponentTeamManager.h"
+#include "game/services/App.h"
+#include "game/services/GameConstants.h"
+#include "platform/core/application.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/sdk/services.h"
+#include "platform/store/store.h"
+
+namespace analytics_test {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+inline constexpr double kFrameDt = 1.0 / 60.0;
+
+class TempFolder {
+public:
+    TempFolder() {
+        static std::atomic<int> counter{0};
+        path_ = fs::temp_directory_path() /
+                ("courtvale-analytics-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const fs::path& path() const { return path_; }
+    fs::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    fs::path path_;
+};
+
+inline std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// "service kind name" of each line, to compare sequences at a glance.
+inline std::vector<std::string> Calls(const std::vector<Json>& events) {
+    std::vector<std::string> out;
+    for (const Json& e : events)
+        out.push_back(e["service"].get<std::string>() + " " + e["kind"].get<std::string>() + " " +
+                      e["name"].get<std::string>());
+    return out;
+}
+
+class ServicesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedApp_ = cv::application();
+        cv::log::set_console_level(cv::log::Level::Warning);
+        store_ = cv::Store::open_in_memory();
+        cv::Store::set_current(store_.get());
+        cv::sdk::services().reset();
+        // Tests that start over within themselves begin a fresh log.
+        fs::remove(data_ / "events.jsonl");
+        ASSERT_TRUE(cv::sdk::services().event_log.open(data_.path()));
+        App::IsCrashAnalyticsReady = false;
+        GameConstants::IsChineseBuild = false;
+        engine_ = std::make_unique<cv::Engine>();
+        cv::sdk::services().event_log.set_clock([e = engine_.get()] { return e->clock().time; });
+    }
+
+    void TearDown() override {
+        cv::sdk::services().event_log.set_clock(nullptr);
+        engine_.reset();
+        content_.reset();
+        cv::sdk::services().reset();
+        cv::Store::set_current(nullptr);
+        store_.reset();
+        cv::application() = savedApp_;
+        App::IsCrashAnalyticsReady = false;
+        GameConstants::IsChineseBuild = false;
+    }
+
+    // Made inactive, so a test can still set its fields; Wake() activates it.
+    template <typename T>
+    T& Place(const std::string& name) {
+        cv::SceneObject& object = engine_->scene().create_object(name);
+        object.set_active(false);
+        return object.add_component<T>();
+    }
+    static void Wake(cv::Component& c) { c.object().set_active(true); }
+
+    App& AddApp() {
+        App& app = Place<App>("App");
+        Wake(app);
+        return app;
+    }
+    GameManager& AddGameManager() {
+        GameManager& manager = Place<GameManager>("GameManager");
+        levels_.levels = {&training_, &match_};
+        manager.levelList = &levels_;
+        Wake(manager);
+        return manager;
+    }
+    OpponentTeamManager& AddLeague() {
+        auto league = LoadLeagueContent(DefaultContentDir() / "league.json");
+        EXPECT_TRUE(league) << league.error();
+        league_ = std::move(league).value();
+        OpponentTeamManager& manager = Place<OpponentTeamManager>("OpponentTeamManager");
+        manager.m_opponentTeamsData = league_.teams.get();
+        manager.m_opponentVisualsData = league_.visuals.get();
+        Wake(manager);
+        return manager;
+    }
+    // The authored game scene, as the game runs it.
+    void AddGameScene() {
+        auto loaded = LoadGameContent();
+        ASSERT_TRUE(loaded) << loaded.error();
+        content_ = std::move(loaded).value();
+        engine_->scene().instantiate(content_->gameScene);
+    }
+
+    void Frame() { engine_->frame(kFrameDt); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Frame();
+    }
+
+    std::vector<Json> Events() const {
+        std::vector<Json> events;
+        std::istringstream in(ReadBytes(data_ / "events.jsonl"));
+        for (std::string line; std::getline(in, line);) {
+            if (!line.empty()) events.push_back(Json::parse(line));
+        }
+        return events;
+    }
+    std::vector<Json> EventsOf(const std::string& service) const {
+        std::vector<Json> out;
+        for (const Json& e : Events()) {
+            if (e["service"] == service) out.push_back(e);
+        }
+        return out;
+    }
+    // The one line of a service and kind; fails the test when there is not exactly one.
+    Json OnlyEvent(const std::string& service, const std::string& kind) const {
+        std::vector<Json> found;
+        for (const Json& e : EventsOf(service)) {
+            if (e["kind"] == kind) found.push_back(e);
+        }
+        EXPECT_EQ(found.size(), 1u) << service << " " << kind;
+        return found.empty() ? Json{} : found.front();
+    }
+
+    TempFolder data_;
+    cv::ApplicationInfo savedApp_;
+    std::unique_ptr<cv::Store> store_;
+    std::unique_ptr<GameContent> content_;
+    LeagueContent league_;
+    Level training_, match_;
+    LevelList levels_;
+    std::unique_ptr<cv::Engine> engine_;
+};
+
+}  // namespace analytics_test

@@ -1,0 +1,151 @@
+#pragma once
+// A real engine for the feedback tests: tweens, a silent audio device, web requests, a hand-driven
+// pointer on the headless screen, an in-memory store and the services' event log in a temporary
+// folder. Scenes are built by each test (or from the authored templates).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/presentation/SpriteSoBase.h"
+#include "game/services/DeviceHaptics.h"
+#include "game/services/TapticBrask.h"
+#include "platform/audio/audio_device.h"
+#include "platform/core/application.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/input/pointer_input.h"
+#include "platform/input/pointer_source.h"
+#include "platform/net/http.h"
+#include "platform/sdk/services.h"
+#include "platform/store/store.h"
+#include "platform/tween/tween_manager.h"
+#include "platform/ui/rect_transform.h"
+
+namespace feedback_test {
+
+namespace fs = std::filesystem;
+
+inline constexpr double kFrameDt = 1.0 / 60.0;
+
+class TempFolder {
+public:
+    explicit TempFolder(const std::string& what) {
+        static std::atomic<int> counter{0};
+        path_ = fs::temp_directory_path() /
+                ("courtvale-" + what + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const fs::path& path() const { return path_; }
+    fs::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    fs::path path_;
+};
+
+inline void WriteText(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+inline std::vector<nlohmann::json> ReadEvents(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<nlohmann::json> events;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty()) events.push_back(nlohmann::json::parse(line));
+    }
+    return events;
+}
+
+class FeedbackTest : public ::testing::Test {
+protected:
+    FeedbackTest() {
+        savedApp_ = cv::application();
+        cv::application() = cv::ApplicationInfo{};
+        cv::log::set_console_level(cv::log::Level::Warning);
+        store_ = cv::Store::open_in_memory();
+        cv::Store::set_current(store_.get());
+        cv::sdk::services().reset();
+        cv::sdk::services().event_log.open(data_.path());
+        DeviceHaptics::Reset();
+        TapticBrask::ResetDesktopClient();
+        engine_ = std::make_unique<cv::Engine>();
+        cv::sdk::services().event_log.set_clock([e = engine_.get()] { return e->clock().time; });
+        pointer_ = &engine_->add_module<cv::PointerInput>(engine_->clock());
+        pointer_->set_screen_size({cv::HEADLESS_SCREEN_WIDTH, cv::HEADLESS_SCREEN_HEIGHT});
+        finger_ = &pointer_->emplace_source<cv::ManualPointerSource>();
+        engine_->add_module<cv::TweenManager>();
+        engine_->add_module<cv::AudioDevice>(cv::AudioDeviceOptions{cv::AudioMode::Silent});
+        engine_->add_module<cv::Http>();
+    }
+
+    ~FeedbackTest() override {
+        cv::sdk::services().event_log.set_clock(nullptr);
+        engine_.reset();
+        cv::sdk::services().reset();
+        cv::Store::set_current(nullptr);
+        store_.reset();
+        DeviceHaptics::Reset();
+        TapticBrask::ResetDesktopClient();
+        cv::application() = savedApp_;
+    }
+
+    cv::Engine& engine() { return *engine_; }
+    cv::Scene& scene() { return engine_->scene(); }
+    cv::Store& store() { return *store_; }
+
+    void Frame(double dt = kFrameDt) { engine_->frame(dt); }
+    void Frames(int n, double dt = kFrameDt) {
+        for (int i = 0; i < n; ++i) Frame(dt);
+    }
+    // Frames until `seconds` of game time have passed (rounded to whole frames).
+    void RunFor(double seconds) { Frames(static_cast<int>(seconds / kFrameDt + 0.5)); }
+    double Now() const { return engine_->clock().time; }
+
+    // Presses and releases on the centre of a user-interface element, a frame each.
+    void Click(const cv::SceneObject& element) {
+        const auto* rt = element.get_component<cv::ui::RectTransform>();
+        ASSERT_NE(rt, nullptr) << element.name() << " has no RectTransform";
+        const cv::ui::Rect r = rt->screen_rect();
+        finger_->press((r.min + r.max) * 0.5f);
+        Frame();
+        finger_->release();
+        Frame();
+    }
+
+    std::vector<nlohmann::json> Events() const { return ReadEvents(data_ / "events.jsonl"); }
+    std::vector<nlohmann::json> Events(const std::string& service) const {
+        std::vector<nlohmann::json> out;
+        for (auto& e : Events()) {
+            if (e.value("service", "") == service) out.push_back(e);
+        }
+        return out;
+    }
+
+    TempFolder data_{"feedback"};
+    cv::ApplicationInfo savedApp_;
+    std::unique_ptr<cv::Store> store_;
+    std::unique_ptr<cv::Engine> engine_;
+    cv::PointerInput* pointer_ = nullptr;
+    cv::ManualPointerSource* finger_ = nullptr;
+};
+
+}  // namespace feedback_test

@@ -1,0 +1,120 @@
+#pragma once
+// The league in a test: an in-memory store for the defeat marks, the remote configuration service
+// (empty unless a test sets TEAM_DATA), an engine, and the authored league of content/data.
+// The manager is made by Start(), so a test sets the store and the remote text first.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/GameContent.h"
+#include "content/LeagueContent.h"
+#include "game/league/OpponentTeamManager.h"
+#include "platform/core/application.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/sdk/services.h"
+#include "platform/store/store.h"
+
+namespace league_test {
+
+namespace fs = std::filesystem;
+
+class TempFolder {
+public:
+    TempFolder() {
+        static std::atomic<int> counter{0};
+        path_ = fs::temp_directory_path() /
+                ("courtvale-league-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    fs::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    fs::path path_;
+};
+
+inline void WriteBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+inline fs::path AuthoredLeagueFile() {
+    return DefaultContentDir() / "league.json";
+}
+
+// A league of `teams` teams of five, ids counting from `firstId`, team ids 1, 2, ...
+inline OpponentTeams MakeLeague(int teams, int firstId = 1) {
+    std::vector<OpponentTeam> list;
+    int id = firstId;
+    for (int t = 0; t < teams; ++t) {
+        OpponentTeam team;
+        team.teamId = t + 1;
+        for (int p = 0; p < OpponentTeamManager::TEAM_SIZE; ++p)
+            team.players.push_back({id++, {40 + p, 50 + t}});
+        list.push_back(team);
+    }
+    return OpponentTeams(std::move(list));
+}
+
+class LeagueTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedApp_ = cv::application();
+        cv::log::set_console_level(cv::log::Level::Warning);
+        store_ = cv::Store::open_in_memory();
+        cv::Store::set_current(store_.get());
+        cv::sdk::services().reset();
+        auto league = LoadLeagueContent(AuthoredLeagueFile());
+        ASSERT_TRUE(league) << league.error();
+        league_ = std::move(league).value();
+        engine_ = std::make_unique<cv::Engine>();
+    }
+
+    void TearDown() override {
+        engine_.reset();
+        cv::sdk::services().reset();
+        cv::Store::set_current(nullptr);
+        store_.reset();
+        cv::application() = savedApp_;
+    }
+
+    // The manager over the authored league, woken at once.
+    OpponentTeamManager& Start() {
+        // Inactive until the assets are in place: a component on an active object wakes at once.
+        cv::SceneObject& object = engine_->scene().create_object("OpponentTeamManager");
+        object.set_active(false);
+        auto& manager = object.add_component<OpponentTeamManager>();
+        manager.m_opponentTeamsData = league_.teams.get();
+        manager.m_opponentVisualsData = league_.visuals.get();
+        object.set_active(true);
+        return manager;
+    }
+
+    void SetRemote(const std::string& key, const std::string& value) {
+        cv::sdk::services().remote_config.set(key, value);
+    }
+    void Defeat(int id) { ASSERT_TRUE(store_->set_int("Defeated_OpponentId_" + std::to_string(id), 1)); }
+    const OpponentTeams& BuiltIn() const { return league_.teams->OpponentTeams; }
+
+    cv::ApplicationInfo savedApp_;
+    std::unique_ptr<cv::Store> store_;
+    LeagueContent league_;
+    std::unique_ptr<cv::Engine> engine_;
+};
+
+}  // namespace league_test
