@@ -1,7 +1,10 @@
 #include "game/game_flow/TrainingIntroState.h"
 
+#include "game/coach_schedule/ShootZoneManager.h"
 #include "game/game_flow/GameManager.h"
 #include "game/game_flow/StateMachine.h"
+#include "game/presentation/AnimatedTextCanvasController.h"
+#include "game/progression/CurrencyCanvasController.h"
 #include "game/shooting/InputHandler.h"
 #include "game/shooting/ShootInputController.h"
 
@@ -9,15 +12,19 @@ TrainingIntroState::TrainingIntroState() : State("TrainingIntroState") {}
 TrainingIntroState::~TrainingIntroState() = default;
 
 void TrainingIntroState::OnStateEnter(StateMachine& machine) {
-    // Screens of training (animated texts, currency, upgrades, zone progress) are shown here as
-    // those screens join the game.
+    if (auto* texts = AnimatedTextCanvasController::Instance()) texts->Show();
+    if (auto* currency = CurrencyCanvasController::Instance()) {
+        currency->Show();
+        currency->UpdateMoneyUI();
+    }
+    // The upgrade canvas and the zone progress bar are shown here once they join the game.
     _getInputDelay = 0.5f;
     // A level switch can re-enter the intro before the last wait ended: one listener at a time.
     machine.stop_routine(_inputRoutine);
     if (_inputHandler) _inputHandler->EndGettingInput();
     _inputRoutine = machine.start_routine(InputRoutine(machine));
-    // The selected team's court material and the saved zone are applied here once team selection
-    // and the coach schedule exist.
+    // The selected team's court material is applied here once team selection exists.
+    if (auto* zones = ShootZoneManager::Instance()) zones->LoadLastZone(false);
 }
 
 void TrainingIntroState::OnStateExit(StateMachine& machine) {

@@ -1,6 +1,9 @@
 #include "game/game_flow/TrainingState.h"
 
+#include "game/coach_schedule/ShootZoneManager.h"
 #include "game/game_flow/StateMachine.h"
+#include "game/progression/CurrencyCanvasController.h"
+#include "game/services/SoundManager.h"
 #include "game/services/RemoteConfigUtility.h"
 #include "game/services/RemoteKey.h"
 #include "game/shooting/ShootBarCanvasController.h"
@@ -18,9 +21,12 @@ bool UserShotInputActive(const StateMachine& machine) {
 }  // namespace
 
 void TrainingState::OnStateEnter(StateMachine& machine) {
-    // Park ambience, the saved zone, the zone progress bar, the training canvas (after the first
-    // upgrade), the upgrade and currency canvases and the stamina bar come first, in that order,
-    // as each joins the game.
+    if (SoundManager::Instance) SoundManager::Instance->PlaySound(SoundManager::AudioType::ParkAmbiance);
+    if (auto* zones = ShootZoneManager::Instance()) zones->LoadLastZone(false);
+    // The zone progress bar, the training canvas (after the first upgrade) and the upgrade canvas
+    // are shown here once they join the game.
+    if (auto* currency = CurrencyCanvasController::Instance()) currency->Show();
+    // The stamina bar is shown here once stamina joins the game.
     ShootInputController* shotInput = ShootInputController::OfUser(machine);
     if (shotInput && !shotInput->IsInputActivated()) shotInput->EnableShotInput(machine);
 }
@@ -48,7 +54,8 @@ void TrainingState::OnStateUpdate(StateMachine& machine) {
 }
 
 void TrainingState::OnStateExit(StateMachine& machine) {
-    // Stops the park ambience and hides the zone bar first as each joins the game.
+    if (SoundManager::Instance) SoundManager::Instance->StopSound(SoundManager::AudioType::ParkAmbiance);
+    // The zone progress bar is hidden here once it joins the game.
     if (ShootInputController* shotInput = ShootInputController::OfUser(machine)) {
         shotInput->DisableShotInput();
         if (ShootBarCanvasController* meter = shotInput->GetShootBar()) meter->HideBar();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "game/coach_schedule/ShootZone.h"
 #include "game/coach_schedule/ShootZoneManager.h"
@@ -31,9 +32,11 @@ ShootZoneManager* BallThrowController::Zones() {
 }
 
 float BallThrowController::GetCurvedY(float t) {
-    ShootZoneManager* zones = _zones.get();
-    if (!zones) return 0.0f;
-    const ShootZone* zone = zones->GetCurrentShootZone();
+    const ShootZoneManager* zones = _zones.get();
+    if (!zones || _throwZoneIndex < 0) return 0.0f;
+    const auto index = static_cast<std::size_t>(_throwZoneIndex);
+    if (index >= zones->m_shootZones.size()) return 0.0f;
+    const ShootZone* zone = zones->m_shootZones[index];
     return zone ? zone->BallYCurve().evaluate(t) : 0.0f;
 }
 
@@ -47,7 +50,10 @@ void BallThrowController::Throw(glm::vec3 startPos, glm::vec3 targetPos) {
         m_ballMovementDuration = 1.0f;
     }
     // Looked up once per throw, so a scene without a schedule reports it once, not every step.
-    static_cast<void>(Zones());
+    // The arc stays the thrown zone's: a basket that completes the zone must not reshape the
+    // rest of the flight and lift the ball back out through the hoop point.
+    const ShootZoneManager* zones = Zones();
+    _throwZoneIndex = zones ? zones->GetCurrentShootZoneIndex() : -1;
     StopThrowing();
     _moveBallNumerator = start_routine(MoveBall());
 }

@@ -4,7 +4,7 @@
 // With t = seconds since the throw / m_ballMovementDuration (not clamped), each step puts the
 // ball at
 //     x = LerpUnclamped(start.x, target.x, m_xCurve(t))
-//     y = zone BallYCurve(t) + Lerp(start.y, target.y, t clamped to [0, 1])
+//     y = thrown zone BallYCurve(t) + Lerp(start.y, target.y, t clamped to [0, 1])
 //     z = LerpUnclamped(start.z, target.z, m_zCurve(t))
 // through its transform (also once its body has turned dynamic), then raises ThrowUpdate(t) and,
 // the first time t reaches 1 on this ball, ThrowComplete. The flight never ends by itself: past
@@ -29,8 +29,8 @@ public:
 
     void Throw(glm::vec3 startPos, glm::vec3 targetPos);
     void StopThrowing();
-    // Height above the straight line at t: the current zone's ball height curve, from the zone
-    // manager found at the last throw (0 without one).
+    // Height above the straight line at t: the ball height curve of the zone that was current at
+    // the last throw, from the zone manager found then (0 without one).
     [[nodiscard]] float GetCurvedY(float t);
 
     [[nodiscard]] bool IsThrowing() const;
@@ -52,4 +52,5 @@ private:
     Ball* _ball = nullptr;
     cv::WaitForFixedStep _waitForFixedStep;
     cv::WeakRef<ShootZoneManager> _zones;
+    int _throwZoneIndex = -1;  // the zone current at the last throw
 };

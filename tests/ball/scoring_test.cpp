@@ -1,10 +1,17 @@
 // The proof that the court works: from every place of every zone, a ball thrown at each make
 // point scores for its thrower, one thrown at each miss point does not, and one thrown at the
 // perfect point scores as perfect; and scoring follows where the ball goes, not how it was decided.
+#include <fstream>
 #include <string>
 #include <tuple>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "game/coach_schedule/ShootSubZone.h"
+#include "game/coach_schedule/ShootZone.h"
+#include "game/coach_schedule/ShootZoneManager.h"
+#include "game/game_flow/GameManager.h"
 #include "tests/ball/ball_fixture.h"
 
 namespace ball_test {
@@ -126,6 +133,50 @@ std::string PlaceName(const ::testing::TestParamInfo<std::tuple<int, int>>& info
 
 INSTANTIATE_TEST_SUITE_P(AllZones, ScoringFromEveryPlace,
                          ::testing::Combine(::testing::Range(0, 4), ::testing::Range(0, 3)), PlaceName);
+
+}  // namespace
+}  // namespace ball_test
+
+namespace ball_test {
+namespace {
+
+// The whole training loop of the first zone, by thrown balls: each basket pays the income (twice
+// for a perfect one) and counts for the zone; the 30th moves the schedule to zone 1, which
+// completes level 1 and starts level 2, in the store and in the event log.
+TEST_F(BallTest, ThirtyTrainingBasketsInTheFirstZoneMoveToTheNextAndAdvanceTheLevel) {
+    Start();
+    StartTraining();
+    ASSERT_EQ(store_->get_int(ShootZoneManager::ZONE_INDEX_PREF, 0), 0);
+    const int income = User().PlayerStats()->InComePerShoot;
+    ASSERT_GT(income, 0);
+
+    int expectedMoney = 0;
+    for (int basket = 1; basket <= 30; ++basket) {
+        SCOPED_TRACE("basket " + std::to_string(basket));
+        const bool perfect = basket % 5 == 0;
+        const glm::vec3 target =
+            perfect ? Targets().m_perfectSuccess->position() : Targets().m_testSuccess[0]->position();
+        const Outcome o = Throw(User(), false, perfect, target, 0.5);
+        ASSERT_EQ(o.perfectBaskets + o.successBaskets, 1);
+        expectedMoney += perfect ? 2 * income : income;
+        EXPECT_EQ(store_->get_int("Money", 0), expectedMoney);
+        if (basket < 30) {
+            EXPECT_EQ(store_->get_int(ShootZone::SHOOT_COUNT_PREF, 0), basket);
+        }
+    }
+    EXPECT_EQ(store_->get_int(ShootZoneManager::ZONE_INDEX_PREF, 0), 1) << "the 30th basket finishes zone 0";
+    EXPECT_EQ(store_->get_int(ShootZone::SHOOT_COUNT_PREF, -1), 0) << "the new zone counts from nothing";
+    EXPECT_EQ(store_->get_int("level", 0), 1);
+    EXPECT_EQ(GameManager::Instance->GetLevel(), 2);
+
+    std::vector<std::string> levelEvents;
+    std::ifstream log(data_.path() / "events.jsonl");
+    for (std::string line; std::getline(log, line);) {
+        const auto e = nlohmann::json::parse(line);
+        if (e["kind"] == "level") levelEvents.push_back(e["name"].get<std::string>() + " " + e["level"].dump());
+    }
+    EXPECT_EQ(levelEvents, (std::vector<std::string>{"started 1", "completed 2", "started 2"}));
+}
 
 }  // namespace
 }  // namespace ball_test

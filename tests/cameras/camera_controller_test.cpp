@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/coach_schedule/ShootZone.h"
 #include "game/game_flow/CameraController.h"
 #include "scene_fixture.h"
 
@@ -24,10 +25,17 @@ TEST_F(GameSceneTest, TheStateMachineKeepsTheMainCamerasController) {
     EXPECT_EQ(cv::Camera::main()->field_of_view(), 60.0f);
 }
 
-TEST_F(GameSceneTest, TheCameraStartsAtTheFirstEnvironmentsView) {
+// Training opens on the saved sub-zone (sub-zone 0 of zone 0 on a fresh install), not on an
+// environment's view: the environments only rotate when asked to.
+TEST_F(GameSceneTest, TrainingOpensOnTheSavedSubZonesView) {
     Start();
-    const CameraSection* first = content_->environments.holder.UserAndCamTransformSets.front().cameraSection;
-    EXPECT_EQ(Cam().local_position(), first->cameraDataHolder.position);
+    ASSERT_EQ(StateName(), "TrainingIntroState");
+    ASSERT_FALSE(content_->zones.zones.empty());
+    ASSERT_FALSE(content_->zones.zones.front()->m_subZones.empty());
+    const DataHolder& view = content_->zones.zones.front()->m_subZones.front()->m_camDataHolder;
+    RunPastTheIntrosZoneMove();
+    EXPECT_NEAR(glm::distance(Cam().local_position(), view.position), 0.0f, 1e-4f);
+    EXPECT_GT(std::abs(glm::dot(Cam().rotation(), cv::quat_from_euler(view.euler))), 0.99999f);
 }
 
 struct SwitchCase {

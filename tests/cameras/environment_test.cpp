@@ -97,6 +97,7 @@ TEST_P(RotationTest, ChangesOnlyAfterEnoughMatchesAndLoadsTheCurrentOne) {
     Store("match_count", c.matches);
     Store("current_env_index", c.startEnv);
     Start();
+    RunPastTheIntrosZoneMove();
     Cam().set_local_position({50, 50, 50});
 
     Changer().ChangeEnvironmentIfEnoughMatchPlayed();
@@ -136,6 +137,7 @@ TEST_F(GameSceneTest, LoadingAnEnvironmentPlacesTheUserAndItsMeter) {
 TEST_F(GameSceneTest, AStoredEnvironmentOutsideTheListLoadsOneThatExists) {
     Store("current_env_index", 7);
     Start();
+    RunPastTheIntrosZoneMove();
     cv::log::Capture capture;
     Changer().ChangeEnvironmentIfEnoughMatchPlayed();
     Frames(2);

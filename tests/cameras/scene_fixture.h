@@ -7,6 +7,7 @@
 #include <string>
 
 #include "content/GameContent.h"
+#include "game/coach_schedule/ShootSubZone.h"
 #include "game/game_flow/CameraManager.h"
 #include "game/game_flow/EnvironmentChanger.h"
 #include "game/game_flow/GameManager.h"
@@ -63,6 +64,11 @@ class GameSceneTest : public ::testing::Test {
     void Frame() { engine_->frame(kFrameDt); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) Frame();
+    }
+    // The training intro moves the camera to the saved sub-zone; a test that moves the camera itself
+    // lets that move finish first, or the two moves fight over the camera.
+    void RunPastTheIntrosZoneMove() {
+        Frames(static_cast<int>(ShootSubZone::CAMERA_MOVE_DURATION / kFrameDt) + 2);
     }
     std::string StateName() const {
         const State* s = StateMachine::Instance ? StateMachine::Instance->CurrentState() : nullptr;

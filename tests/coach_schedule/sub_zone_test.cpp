@@ -30,6 +30,17 @@ protected:
         Store("current_sub_zone", 2);
         StartGame();
         target_ = AuthoredZones()[2]->m_subZones[2];
+        // Entering the training intro already moves the camera to the saved sub-zone. Let that
+        // move arrive, then start each test from the first environment's view, well away from it.
+        Frames(static_cast<int>(ShootSubZone::CAMERA_MOVE_DURATION / kFrameDt) + 2);
+        ASSERT_EQ(arrivals_, 1) << "the training intro loads the saved sub-zone";
+        ASSERT_NEAR(glm::distance(CameraTransform().local_position(), target_->m_camDataHolder.position), 0.0f,
+                    1e-4f);
+        arrivals_ = 0;
+        const CameraDataHolder& view =
+            content_->environments.holder.UserAndCamTransformSets.front().cameraSection->cameraDataHolder;
+        CameraTransform().set_local_position(view.position);
+        CameraTransform().set_euler_angles(view.euler);
         start_ = CameraTransform().local_position();
     }
 

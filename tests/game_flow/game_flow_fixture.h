@@ -28,7 +28,9 @@
 #include "platform/core/engine.h"
 #include "platform/core/event.h"
 #include "platform/core/log.h"
+#include "platform/audio/audio_device.h"
 #include "platform/input/pointer_input.h"
+#include "platform/tween/tween_manager.h"
 #include "platform/input/pointer_source.h"
 #include "platform/sdk/services.h"
 #include "platform/store/store.h"
@@ -174,6 +176,8 @@ protected:
         cv::sdk::services().event_log.set_clock([e = engine_.get()] { return e->clock().time; });
         auto& pointer = engine_->add_module<cv::PointerInput>(engine_->clock());
         finger_ = &pointer.emplace_source<cv::ManualPointerSource>();
+        engine_->add_module<cv::TweenManager>();
+        engine_->add_module<cv::AudioDevice>(cv::AudioDeviceOptions{cv::AudioMode::Silent});
         stateChanges_ = StateMachine::OnStateChanged.subscribe([this](State* s) {
             changes_.push_back({engine_->clock().frame, s ? s->Name() : std::string("none")});
         });
