@@ -1,6 +1,7 @@
 #include "content/templates/Basketball.h"
 #include "content/templates/Templates.h"
 #include "game/game_flow/Court.h"
+#include "platform/core/renderer.h"
 #include "platform/core/scene.h"
 
 namespace templates {
@@ -8,8 +9,10 @@ namespace templates {
 cv::Template Court() {
     return {kCourt, [](cv::SceneObject& root) {
                 root.set_tag("Court");
-                root.add_component<::Court>();
+                auto& court = root.add_component<::Court>();
                 AddCourtPieces(root);
+                if (cv::SceneObject* floor = root.find_child("Floor"))
+                    court.m_courtRenderer = floor->get_component<cv::Renderer>();
             }};
 }
 

@@ -1,5 +1,8 @@
 #include "game/game_flow/EnvironemtSets.h"
 
+#include "game/game_flow/Court.h"
+#include "game/game_flow/LevelManager.h"
+
 #include "game/game_flow/CameraManager.h"
 #include "game/game_flow/CameraSection.h"
 #include "game/game_flow/StateMachine.h"
@@ -18,8 +21,8 @@ UserPlayer* User() {
 }  // namespace
 
 void EnvironemtSets::LoadEnvironment() const {
-    // Court surface: LevelManager::Instance->Court->SetCourtMaterial(courtMaterial), once the court
-    // carries its renderer.
+    if (LevelManager::Instance && LevelManager::Instance->Court)
+        LevelManager::Instance->Court->SetCourtMaterial(courtMaterial);
     if (UserPlayer* user = User()) {
         cv::Transform& t = user->transform();
         t.set_position(playerDataHolder.position);

@@ -13,6 +13,8 @@
 #include "game/game_flow/Spawner.h"
 #include "game/services/App.h"
 #include "game_flow_fixture.h"
+#include "platform/core/material.h"
+#include "platform/core/renderer.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
@@ -335,6 +337,25 @@ TEST(LevelEventsWithoutSubscribers, RaisingDoesNothingAndLaterSubscribersSeeOnly
     }
     cv::sdk::services().reset();
     cv::Store::set_current(nullptr);
+}
+
+}  // namespace
+}  // namespace flow_test
+
+namespace flow_test {
+namespace {
+
+TEST_F(LevelProgressTest, TheCourtMaterialIsTheFirstSlotOfTheFloorsRenderer) {
+    Frame();
+    ASSERT_NE(LevelManager::Instance, nullptr);
+    Court* court = LevelManager::Instance->Court;
+    ASSERT_NE(court, nullptr);
+    ASSERT_NE(court->m_courtRenderer, nullptr) << "the template points the court at its floor";
+    auto surface = cv::Material::create("TeamCourt");
+    court->SetCourtMaterial(surface);
+    EXPECT_EQ(court->m_courtRenderer->material(0), surface);
+    court->SetCourtMaterial(nullptr);  // nothing to put on: the surface stays
+    EXPECT_EQ(court->m_courtRenderer->material(0), surface);
 }
 
 }  // namespace
