@@ -14,15 +14,19 @@
 
 namespace {
 std::atomic<long> g_allocations{0};
-}
 
-void* operator new(std::size_t size) {
+// Out of line, so the compiler does not pair malloc and free across the replaced operators.
+[[gnu::noinline]] void* CountedAllocate(std::size_t size) {
     ++g_allocations;
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void Release(void* p) noexcept { std::free(p); }
+}  // namespace
+
+void* operator new(std::size_t size) { return CountedAllocate(size); }
+void operator delete(void* p) noexcept { Release(p); }
+void operator delete(void* p, std::size_t) noexcept { Release(p); }
 
 namespace {
 

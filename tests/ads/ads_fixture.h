@@ -3,12 +3,9 @@
 // folder, the simulated ad network pumped by its engine module, a game manager over two empty
 // levels (for the level number) and the ad manager with its helpers placed by hand.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -30,6 +27,8 @@
 #include "platform/sdk/services.h"
 #include "platform/store/store.h"
 #include "platform/tween/tween_manager.h"
+#include "tests/support/event_lines.h"
+#include "tests/support/temp_folder.h"
 
 namespace ads_test {
 
@@ -44,26 +43,7 @@ inline const std::string kBannerUnit = "a1b2c3d4e5f60718";
 inline const std::string kInterstitialUnit = "0f1e2d3c4b5a6978";
 inline const std::string kRewardedUnit = "9a8b7c6d5e4f3021";
 
-class TempFolder {
-public:
-    TempFolder() {
-        static std::atomic<int> counter{0};
-        path_ = fs::temp_directory_path() /
-                ("courtvale-ads-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using test_support::TempFolder;
 
 class AdsTest : public ::testing::Test {
 protected:
@@ -161,25 +141,13 @@ protected:
         ASSERT_NEAR(Now(), t, 1e-9);
     }
 
-    std::string EventsText() const {
-        std::ifstream in(data_.path() / "events.jsonl", std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    std::vector<Json> Events() const {
-        std::vector<Json> events;
-        std::istringstream in(EventsText());
-        for (std::string line; std::getline(in, line);) {
-            if (!line.empty()) events.push_back(Json::parse(line));
-        }
-        return events;
-    }
+    std::string EventsText() const { return test_support::read_bytes(data_.path() / "events.jsonl"); }
+    std::vector<Json> Events() const { return test_support::read_json_lines(data_.path() / "events.jsonl"); }
     // The lines with their members in written order (parameter order matters to some services).
     std::vector<nlohmann::ordered_json> OrderedEvents(const std::string& service) const {
         std::vector<nlohmann::ordered_json> out;
-        std::istringstream in(EventsText());
-        for (std::string line; std::getline(in, line);) {
-            if (line.empty()) continue;
-            nlohmann::ordered_json e = nlohmann::ordered_json::parse(line);
+        for (nlohmann::ordered_json& e :
+             test_support::read_json_lines<nlohmann::ordered_json>(data_.path() / "events.jsonl")) {
             if (e["service"] == service) out.push_back(std::move(e));
         }
         return out;
@@ -211,7 +179,7 @@ protected:
         return n;
     }
 
-    TempFolder data_;
+    TempFolder data_{"ads"};
     cv::ApplicationInfo savedApp_;
     std::unique_ptr<cv::Store> store_;
     Level training_, match_;

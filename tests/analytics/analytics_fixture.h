@@ -3,12 +3,9 @@
 // temporary folder with the engine's clock, and either hand-placed components (the start-up, a
 // game manager over two empty levels, the league) or the authored game scene.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -30,6 +27,10 @@
 #include "platform/core/scene_object.h"
 #include "platform/sdk/services.h"
 #include "platform/store/store.h"
+#include "tests/support/event_lines.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/event_lines.h"
+#include "tests/support/temp_folder.h"
 
 namespace analytics_test {
 
@@ -38,32 +39,8 @@ using Json = nlohmann::json;
 
 inline constexpr double kFrameDt = 1.0 / 60.0;
 
-class TempFolder {
-public:
-    TempFolder() {
-        static std::atomic<int> counter{0};
-        path_ = fs::temp_directory_path() /
-                ("courtvale-analytics-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const fs::path& path() const { return path_; }
-    fs::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    fs::path path_;
-};
-
-inline std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test_support::TempFolder;
+using test_support::read_bytes;
 
 // "service kind name" of each line, to compare sequences at a glance.
 inline std::vector<std::string> Calls(const std::vector<Json>& events) {
@@ -147,14 +124,7 @@ protected:
         for (int i = 0; i < n; ++i) Frame();
     }
 
-    std::vector<Json> Events() const {
-        std::vector<Json> events;
-        std::istringstream in(ReadBytes(data_ / "events.jsonl"));
-        for (std::string line; std::getline(in, line);) {
-            if (!line.empty()) events.push_back(Json::parse(line));
-        }
-        return events;
-    }
+    std::vector<Json> Events() const { return test_support::read_json_lines(data_.path() / "events.jsonl"); }
     std::vector<Json> EventsOf(const std::string& service) const {
         std::vector<Json> out;
         for (const Json& e : Events()) {
@@ -172,7 +142,7 @@ protected:
         return found.empty() ? Json{} : found.front();
     }
 
-    TempFolder data_;
+    TempFolder data_{"analytics"};
     cv::ApplicationInfo savedApp_;
     std::unique_ptr<cv::Store> store_;
     std::unique_ptr<GameContent> content_;

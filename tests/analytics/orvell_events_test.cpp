@@ -65,7 +65,7 @@ TEST_F(Orvell, EachOperationSendsItsEventWithParametersInOrder) {
         EXPECT_EQ(e["name"], c.name);
         EXPECT_EQ(e["level"], 4) << "the game manager's level number, read at the call";
         // Compared as text so that the order of the parameters counts.
-        const std::string file = ReadBytes(data_ / "events.jsonl");
+        const std::string file = read_bytes(data_ / "events.jsonl");
         const std::string line = file.substr(file.rfind('\n', file.size() - 2) + 1);
         EXPECT_NE(line.find(std::string("\"parameters\":") + c.parameters + ",\"time\""), std::string::npos)
             << line;
@@ -149,7 +149,7 @@ TEST(OrvellWithoutGameManager, SendsLevelZeroWithAnErrorLine) {
     cv::log::Capture log;
     OrvellEvents::ShootOnExhausted();
     cv::sdk::services().event_log.close();
-    const std::string line = ReadBytes(data / "events.jsonl");
+    const std::string line = read_bytes(data / "events.jsonl");
     EXPECT_NE(line.find(R"("name":"shoot_on_exhausted","level":0)"), std::string::npos) << line;
     EXPECT_TRUE(log.contains("without a game manager", cv::log::Level::Error));
     cv::sdk::services().reset();

@@ -104,7 +104,7 @@ TEST_F(Secrets, NeverReachTheEventLogOrTheLog) {
     cv::log::error("{}", bad.error());
 
     ASSERT_EQ(EventsOf("attribution").size(), 6u) << "the start and five milestones were written";
-    const std::string events = ReadBytes(data_ / "events.jsonl");
+    const std::string events = read_bytes(data_ / "events.jsonl");
     ASSERT_FALSE(log.lines().empty());
     for (const std::string& secret : kSecrets) {
         SCOPED_TRACE(secret);

@@ -14,7 +14,7 @@ using StandIns = ServicesTest;
 
 std::vector<std::string> Lines(const fs::path& file) {
     std::vector<std::string> lines;
-    std::istringstream in(ReadBytes(file));
+    std::istringstream in(read_bytes(file));
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
 }

@@ -6,12 +6,9 @@
 // Helpers throw a ball through a player's ShootController and run the game until its flight has
 // ended, recording the ball events it raised.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
@@ -50,6 +47,8 @@
 #include "platform/sdk/services.h"
 #include "platform/store/store.h"
 #include "platform/tween/tween_manager.h"
+#include "tests/support/listen.h"
+#include "tests/support/temp_folder.h"
 
 namespace ball_test {
 
@@ -59,41 +58,8 @@ inline constexpr double kFrameDt = 1.0 / 60.0;
 // Somewhere on the court, away from any user interface.
 inline constexpr glm::vec2 kCourtPoint{540.0f, 1500.0f};
 
-class TempFolder {
-public:
-    explicit TempFolder(const std::string& what) {
-        static std::atomic<int> counter{0};
-        path_ = fs::temp_directory_path() /
-                ("courtvale-" + what + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-// A subscription that ends with its scope.
-template <typename... Args>
-class Listen {
-public:
-    Listen(cv::Event<Args...>& event, std::function<void(Args...)> handler)
-        : event_(&event), sub_(event.subscribe(std::move(handler))) {}
-    ~Listen() { event_->unsubscribe(sub_); }
-    Listen(const Listen&) = delete;
-    Listen& operator=(const Listen&) = delete;
-
-private:
-    cv::Event<Args...>* event_;
-    cv::Subscription sub_;
-};
+using test_support::TempFolder;
+using test_support::Listen;
 
 // What one throw did.
 struct Outcome {

@@ -1,19 +1,14 @@
 // The headless report's players: every stat of the user and the opponent, and the stamina left.
 #include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "app/headless_runner.h"
 #include "tests/ball/ball_fixture.h"
+#include "tests/support/temp_folder.h"
 
 namespace ball_test {
 namespace {
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 TEST(ReportPlayersTest, TheReportListsEveryStatOfBothPlayers) {
     const cv::ApplicationInfo savedApp = cv::application();
@@ -27,7 +22,7 @@ TEST(ReportPlayersTest, TheReportListsEveryStatOfBothPlayers) {
         options.report = folder.path() / (name + ".json");
         std::ostringstream out, err;
         EXPECT_EQ(RunHeadless(options, out, err), 0) << err.str();
-        return ReadText(*options.report);
+        return test_support::read_bytes(*options.report);
     };
     const std::string first = run("first");
     const nlohmann::json report = nlohmann::json::parse(first);

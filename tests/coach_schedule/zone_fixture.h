@@ -3,11 +3,8 @@
 // a test sets keys), an engine with tweens, and either the authored game scene or a manager over
 // hand-made zones. Nothing wakes until Start(), so a test sets the store and the remote first.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -30,45 +27,15 @@
 #include "platform/sdk/services.h"
 #include "platform/store/store.h"
 #include "platform/tween/tween_manager.h"
+#include "tests/support/listen.h"
+#include "tests/support/temp_folder.h"
 
 namespace zone_test {
 
 inline constexpr double kFrameDt = 1.0 / 60.0;
 
-// A subscription that ends with its scope.
-class Listen {
-  public:
-    Listen(cv::Event<>& event, std::function<void()> handler)
-        : event_(&event), sub_(event.subscribe(std::move(handler))) {}
-    ~Listen() { event_->unsubscribe(sub_); }
-    Listen(const Listen&) = delete;
-    Listen& operator=(const Listen&) = delete;
-
-  private:
-    cv::Event<>* event_;
-    cv::Subscription sub_;
-};
-
-class TempFolder {
-  public:
-    explicit TempFolder(const std::string& what) {
-        static std::atomic<int> counter{0};
-        path_ = std::filesystem::temp_directory_path() /
-                ("courtvale-" + what + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
+using test_support::TempFolder;
+using Listen = test_support::Listen<>;
 
 class ZoneTest : public ::testing::Test {
   protected:

@@ -39,7 +39,7 @@ protected:
     }
 
     void WriteProps(const std::string& address) {
-        WriteText(props_, R"({"address": ")" + address + R"(", "encrypted_address": "x"})");
+        write_bytes(props_, R"({"address": ")" + address + R"(", "encrypted_address": "x"})");
         TapticBrask::SetConfigPath(props_);
     }
 
@@ -170,10 +170,10 @@ TEST_F(DesktopHapticsTest, OnlyALoopbackAddressIsEverSentTo) {
 TEST_F(DesktopHapticsTest, AMissingOrBrokenPropertiesFileFailsTheRead) {
     TapticBrask::SetConfigPath(data_ / "nowhere" / "coreProps.json");
     EXPECT_FALSE(TapticBrask::ReadConfigAddress());
-    WriteText(props_, "{not json");
+    write_bytes(props_, "{not json");
     TapticBrask::SetConfigPath(props_);
     EXPECT_FALSE(TapticBrask::ReadConfigAddress());
-    WriteText(props_, R"({"address": 8080})");
+    write_bytes(props_, R"({"address": 8080})");
     EXPECT_FALSE(TapticBrask::ReadConfigAddress());
 
     cv::log::Capture capture;

@@ -3,12 +3,9 @@
 // pointer on the headless screen, an in-memory store and the services' event log in a temporary
 // folder. Scenes are built by each test (or from the authored templates).
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -31,6 +28,8 @@
 #include "platform/store/store.h"
 #include "platform/tween/tween_manager.h"
 #include "platform/ui/rect_transform.h"
+#include "tests/support/event_lines.h"
+#include "tests/support/temp_folder.h"
 
 namespace feedback_test {
 
@@ -38,42 +37,9 @@ namespace fs = std::filesystem;
 
 inline constexpr double kFrameDt = 1.0 / 60.0;
 
-class TempFolder {
-public:
-    explicit TempFolder(const std::string& what) {
-        static std::atomic<int> counter{0};
-        path_ = fs::temp_directory_path() /
-                ("courtvale-" + what + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const fs::path& path() const { return path_; }
-    fs::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    fs::path path_;
-};
-
-inline void WriteText(const fs::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
-
-inline std::vector<nlohmann::json> ReadEvents(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::vector<nlohmann::json> events;
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty()) events.push_back(nlohmann::json::parse(line));
-    }
-    return events;
-}
+using test_support::TempFolder;
+using test_support::write_bytes;
+using test_support::read_json_lines;
 
 class FeedbackTest : public ::testing::Test {
 protected:
@@ -131,7 +97,7 @@ protected:
         Frame();
     }
 
-    std::vector<nlohmann::json> Events() const { return ReadEvents(data_ / "events.jsonl"); }
+    std::vector<nlohmann::json> Events() const { return read_json_lines(data_ / "events.jsonl"); }
     std::vector<nlohmann::json> Events(const std::string& service) const {
         std::vector<nlohmann::json> out;
         for (auto& e : Events()) {

@@ -380,8 +380,8 @@ TEST(SoundList, BadFilesFailWithTheFileAndMember) {
     };
     for (const Case& c : cases) {
         TempFolder dir("sounds");
-        WriteText(dir / "sounds.json", c.sounds);
-        WriteText(dir / "sprites.json", R"({"sprites": []})");
+        write_bytes(dir / "sounds.json", c.sounds);
+        write_bytes(dir / "sprites.json", R"({"sprites": []})");
         auto loaded = LoadFeedbackContent(dir.path());
         ASSERT_FALSE(loaded) << c.sounds;
         EXPECT_NE(loaded.error().find("sounds.json"), std::string::npos) << loaded.error();
@@ -391,10 +391,10 @@ TEST(SoundList, BadFilesFailWithTheFileAndMember) {
 
 TEST(SoundList, SoundsNamingTheSameClipAndSeedShareIt) {
     TempFolder dir("sounds");
-    WriteText(dir / "sounds.json", R"({"sounds": [{"type": "BounceSoft", "clip": "bounce_soft"},
+    write_bytes(dir / "sounds.json", R"({"sounds": [{"type": "BounceSoft", "clip": "bounce_soft"},
                                                    {"type": "Button", "clip": "bounce_soft"},
                                                    {"type": "BounceMid", "clip": "bounce_soft", "seed": 9}]})");
-    WriteText(dir / "sprites.json", R"({"sprites": ["a", "a", "b"]})");
+    write_bytes(dir / "sprites.json", R"({"sprites": ["a", "a", "b"]})");
     auto loaded = LoadFeedbackContent(dir.path());
     ASSERT_TRUE(loaded) << loaded.error();
     const std::vector<const Sounds*> list = loaded->SoundList();

@@ -68,7 +68,7 @@ TEST(AppWithoutGameManager, LevelEventsSendNothing) {
         BraskGameManager::OnLevelStart.raise();
         BraskGameManager::OnLevelFail.raise();
         BraskGameManager::OnLevelComplete.raise();
-        EXPECT_TRUE(LevelEvents(ReadEvents(cv::sdk::services().event_log.path())).empty());
+        EXPECT_TRUE(LevelEvents(read_json_lines(cv::sdk::services().event_log.path())).empty());
     }
     EXPECT_TRUE(BraskGameManager::OnLevelStart.empty()) << "a destroyed app stops listening";
     cv::sdk::services().reset();

@@ -5,14 +5,11 @@
 // SetUp spawns the game scene but runs no frame, so a test can still change the content's level
 // assets or the store before frame 0 (the first frame starts the level root and its court).
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -34,6 +31,9 @@
 #include "platform/input/pointer_source.h"
 #include "platform/sdk/services.h"
 #include "platform/store/store.h"
+#include "tests/support/event_lines.h"
+#include "tests/support/listen.h"
+#include "tests/support/temp_folder.h"
 
 namespace flow_test {
 
@@ -48,48 +48,11 @@ inline constexpr std::uint64_t kFirstHoldReportFrame = kWaitEndsFrame + 1;
 // Somewhere on the court, away from any user interface.
 inline constexpr glm::vec2 kCourtPoint{540.0f, 1500.0f};
 
-class TempFolder {
-public:
-    explicit TempFolder(const std::string& what) {
-        static std::atomic<int> counter{0};
-        path_ = fs::temp_directory_path() /
-                ("courtvale-" + what + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const fs::path& path() const { return path_; }
-    fs::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    fs::path path_;
-};
-
-inline std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void WriteBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-// Every line of an events.jsonl, parsed; none when the file does not exist.
-inline std::vector<nlohmann::json> ReadEvents(const fs::path& file) {
-    std::vector<nlohmann::json> events;
-    std::istringstream in(ReadBytes(file));
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty()) events.push_back(nlohmann::json::parse(line));
-    }
-    return events;
-}
+using test_support::TempFolder;
+using test_support::read_bytes;
+using test_support::write_bytes;
+using test_support::read_json_lines;
+using test_support::Listen;
 
 // The analytics level events of a log, as "started 1", "completed 2", ...
 // The first analytics level line; start-up lines of the other services may come before it.
@@ -108,21 +71,6 @@ inline std::vector<std::string> LevelEvents(const std::vector<nlohmann::json>& e
     }
     return out;
 }
-
-// A subscription that ends with its scope.
-template <typename... Args>
-class Listen {
-public:
-    Listen(cv::Event<Args...>& event, std::function<void(Args...)> handler)
-        : event_(&event), sub_(event.subscribe(std::move(handler))) {}
-    ~Listen() { event_->unsubscribe(sub_); }
-    Listen(const Listen&) = delete;
-    Listen& operator=(const Listen&) = delete;
-
-private:
-    cv::Event<Args...>* event_;
-    cv::Subscription sub_;
-};
 
 // A state that counts its hooks, writes "<name>.<hook>" lines, and can act inside enter.
 class ProbeState : public State {
@@ -224,7 +172,7 @@ protected:
         const State* s = StateMachine::Instance ? StateMachine::Instance->CurrentState() : nullptr;
         return s ? s->Name() : "none";
     }
-    std::vector<nlohmann::json> Events() const { return ReadEvents(data_ / "events.jsonl"); }
+    std::vector<nlohmann::json> Events() const { return read_json_lines(data_ / "events.jsonl"); }
 
     struct Change {
         std::uint64_t frame;

@@ -45,7 +45,7 @@ protected:
         options.report = folder_ / (name + "-report.json");
         if (script) {
             options.input = folder_ / (name + "-input.txt");
-            WriteBytes(*options.input, *script);
+            write_bytes(*options.input, *script);
         }
         return options;
     }
@@ -58,7 +58,7 @@ protected:
         return r;
     }
     static nlohmann::json Report(const RunOptions& options) {
-        return nlohmann::json::parse(ReadBytes(*options.report));
+        return nlohmann::json::parse(read_bytes(*options.report));
     }
     static nlohmann::json States(std::initializer_list<std::pair<double, const char*>> changes) {
         nlohmann::json states = nlohmann::json::array();
@@ -84,7 +84,7 @@ TEST_F(HeadlessRunTest, AHoldAtOneSecondStartsTrainingAtOneSecond) {
     EXPECT_EQ(report["store"], nlohmann::json::object()) << "starting training saves nothing";
     EXPECT_EQ(report["errors"], 0);
 
-    const auto events = ReadEvents(options.dataDir / "events.jsonl");
+    const auto events = read_json_lines(options.dataDir / "events.jsonl");
     ASSERT_EQ(LevelEvents(events), (Lines{"started 1"}));
     EXPECT_EQ(FirstLevelEvent(events)["time"], 1.0) << "game time of the frame that started training";
 }
@@ -97,7 +97,7 @@ TEST_F(HeadlessRunTest, APressInsideTheIntroWaitStartsNothing) {
     const nlohmann::json report = Report(options);
     EXPECT_EQ(report["state"], "TrainingIntroState");
     EXPECT_EQ(report["states"], States({{0.0, "TrainingIntroState"}}));
-    EXPECT_TRUE(LevelEvents(ReadEvents(options.dataDir / "events.jsonl")).empty());
+    EXPECT_TRUE(LevelEvents(read_json_lines(options.dataDir / "events.jsonl")).empty());
 }
 
 // Scripts and the state changes the report lists for them.
@@ -149,7 +149,7 @@ TEST_F(HeadlessRunTest, TheSavedLevelNumberIsReported) {
     const nlohmann::json report = Report(options);
     EXPECT_EQ(report["level"], 5);
     EXPECT_EQ(report["store"], (nlohmann::json{{"level", 4}}));
-    EXPECT_EQ(LevelEvents(ReadEvents(options.dataDir / "events.jsonl")), (Lines{"started 5"}));
+    EXPECT_EQ(LevelEvents(read_json_lines(options.dataDir / "events.jsonl")), (Lines{"started 5"}));
 }
 
 TEST_F(HeadlessRunTest, TheSameSeedAndScriptGiveTheSameReportByteForByte) {
@@ -160,10 +160,10 @@ TEST_F(HeadlessRunTest, TheSameSeedAndScriptGiveTheSameReportByteForByte) {
     ASSERT_EQ(Run(first).status, 0);
     ASSERT_EQ(Run(second).status, 0);
 
-    const std::string a = ReadBytes(*first.report);
+    const std::string a = read_bytes(*first.report);
     ASSERT_FALSE(a.empty());
-    EXPECT_EQ(a, ReadBytes(*second.report));
-    EXPECT_EQ(ReadBytes(first.dataDir / "events.jsonl"), ReadBytes(second.dataDir / "events.jsonl"));
+    EXPECT_EQ(a, read_bytes(*second.report));
+    EXPECT_EQ(read_bytes(first.dataDir / "events.jsonl"), read_bytes(second.dataDir / "events.jsonl"));
 }
 
 // Refused before the run starts: exit 2, a message naming the problem, no report, no save file.
@@ -190,9 +190,9 @@ INSTANTIATE_TEST_SUITE_P(
     Inputs, HeadlessBadInputTest,
     ::testing::Values(
         BadInputCase{"ScriptWithUnknownEvent",
-                     [](RunOptions& o, const fs::path&) { WriteBytes(*o.input, "0.5 down 1 1\n1.0 dwn 5 5\n"); },
+                     [](RunOptions& o, const fs::path&) { write_bytes(*o.input, "0.5 down 1 1\n1.0 dwn 5 5\n"); },
                      {"line 2", "dwn"}},
-        BadInputCase{"ScriptWithUpBeforeDown", [](RunOptions& o, const fs::path&) { WriteBytes(*o.input, "1.0 up\n"); },
+        BadInputCase{"ScriptWithUpBeforeDown", [](RunOptions& o, const fs::path&) { write_bytes(*o.input, "1.0 up\n"); },
                      {"line 1"}},
         BadInputCase{"MissingScript",
                      [](RunOptions& o, const fs::path& f) { o.input = f / "no-such-script.txt"; },
@@ -200,25 +200,25 @@ INSTANTIATE_TEST_SUITE_P(
         BadInputCase{"RemoteConfigNotAnObject",
                      [](RunOptions& o, const fs::path& f) {
                          o.remoteConfig = f / "remote.json";
-                         WriteBytes(*o.remoteConfig, "[1, 2]");
+                         write_bytes(*o.remoteConfig, "[1, 2]");
                      },
                      {"remote.json"}},
         BadInputCase{"RemoteConfigNotJson",
                      [](RunOptions& o, const fs::path& f) {
                          o.remoteConfig = f / "remote.json";
-                         WriteBytes(*o.remoteConfig, "{\"match_length\": ");
+                         write_bytes(*o.remoteConfig, "{\"match_length\": ");
                      },
                      {"remote.json"}},
         BadInputCase{"SettingsWithUnknownPlatform",
                      [](RunOptions& o, const fs::path& f) {
                          o.settings = f / "settings.json";
-                         WriteBytes(*o.settings, "{\"platform\": \"windows\"}");
+                         write_bytes(*o.settings, "{\"platform\": \"windows\"}");
                      },
                      {"settings", "platform"}},
         BadInputCase{"SettingsNotJson",
                      [](RunOptions& o, const fs::path& f) {
                          o.settings = f / "settings.json";
-                         WriteBytes(*o.settings, "not json");
+                         write_bytes(*o.settings, "not json");
                      },
                      {"settings"}},
         BadInputCase{"FrameDtZero", [](RunOptions& o, const fs::path&) { o.frameDt = 0.0; }, {"--frame-dt"}},
@@ -231,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadInputCase{"DataFolderIsAFile",
                      [](RunOptions& o, const fs::path& f) {
                          o.dataDir = f / "a-file";
-                         WriteBytes(o.dataDir, "not a folder");
+                         write_bytes(o.dataDir, "not a folder");
                      },
                      {"data folder", "a-file"}}),
     [](const auto& p) { return std::string(p.param.name); });
@@ -240,26 +240,26 @@ TEST_F(HeadlessRunTest, ADamagedSaveFileIsMovedAsideAndTheRunFinishes) {
     const RunOptions options = Options("damaged", kHoldScript);
     fs::create_directories(options.dataDir);
     const std::string garbage = "this was never a database, but it is somebody's save";
-    WriteBytes(options.dataDir / "prefs.sqlite3", garbage);
+    write_bytes(options.dataDir / "prefs.sqlite3", garbage);
 
     const RunResult r = Run(options);
     ASSERT_EQ(r.status, 0) << r.err;
     const nlohmann::json report = Report(options);
     EXPECT_EQ(report["state"], "TrainingState") << "the run played on a fresh store";
     EXPECT_GE(report["errors"].get<int>(), 1) << "the move aside is an error line";
-    EXPECT_EQ(ReadBytes(options.dataDir / "prefs.sqlite3.damaged-1"), garbage) << "kept, not overwritten";
-    EXPECT_EQ(ReadBytes(options.dataDir / "prefs.sqlite3").rfind("SQLite format 3", 0), 0u);
+    EXPECT_EQ(read_bytes(options.dataDir / "prefs.sqlite3.damaged-1"), garbage) << "kept, not overwritten";
+    EXPECT_EQ(read_bytes(options.dataDir / "prefs.sqlite3").rfind("SQLite format 3", 0), 0u);
 }
 
 TEST_F(HeadlessRunTest, EventsSentAfterTheRunDoNotReachItsLog) {
     const RunOptions options = Options("after", kHoldScript);
     ASSERT_EQ(Run(options).status, 0);
-    const std::string before = ReadBytes(options.dataDir / "events.jsonl");
+    const std::string before = read_bytes(options.dataDir / "events.jsonl");
     ASSERT_FALSE(before.empty());
 
     // The run's engine is gone; nothing may read its clock or append to its data folder now.
     cv::sdk::services().analytics.level_started(3);
-    EXPECT_EQ(ReadBytes(options.dataDir / "events.jsonl"), before);
+    EXPECT_EQ(read_bytes(options.dataDir / "events.jsonl"), before);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -276,27 +276,27 @@ TEST(CourtvaleBinary, AnUnknownOptionExitsWithTwo) {
     TempFolder folder("flow-bin");
     const fs::path err = folder / "err.txt";
     EXPECT_EQ(RunBinary("--headless --no-such-option", err), 2);
-    EXPECT_NE(ReadBytes(err).find("--no-such-option"), std::string::npos) << ReadBytes(err);
+    EXPECT_NE(read_bytes(err).find("--no-such-option"), std::string::npos) << read_bytes(err);
     EXPECT_EQ(RunBinary("--headless --platform windows", err), 2);
-    EXPECT_NE(ReadBytes(err).find("windows"), std::string::npos) << ReadBytes(err);
+    EXPECT_NE(read_bytes(err).find("windows"), std::string::npos) << read_bytes(err);
 }
 
 TEST(CourtvaleBinary, AHeadlessRunWritesItsReport) {
     TempFolder folder("flow-bin");
-    WriteBytes(folder / "input.txt", kHoldScript);
+    write_bytes(folder / "input.txt", kHoldScript);
     const fs::path report = folder / "report.json";
     const std::string arguments = "--headless --seconds 3 --data-dir '" + (folder / "data").string() + "' --input '" +
                                   (folder / "input.txt").string() + "' --report '" + report.string() + "'";
     const fs::path err = folder / "err.txt";
-    ASSERT_EQ(RunBinary(arguments, err), 0) << ReadBytes(err);
+    ASSERT_EQ(RunBinary(arguments, err), 0) << read_bytes(err);
 
-    const nlohmann::json r = nlohmann::json::parse(ReadBytes(report));
+    const nlohmann::json r = nlohmann::json::parse(read_bytes(report));
     EXPECT_EQ(r["state"], "TrainingState");
     EXPECT_EQ(r["states"].size(), 2u);
     EXPECT_EQ(r["states"][1]["t"], 1.0);
     EXPECT_EQ(r["level"], 1);
     EXPECT_EQ(r["frames"], 180);
-    EXPECT_EQ(LevelEvents(ReadEvents(folder / "data" / "events.jsonl")), (Lines{"started 1"}));
+    EXPECT_EQ(LevelEvents(read_json_lines(folder / "data" / "events.jsonl")), (Lines{"started 1"}));
 }
 
 }  // namespace

@@ -123,7 +123,7 @@ nlohmann::json SmallLeagueFile() {
 
 TEST(LeagueFile, ReadsEveryField) {
     TempFolder folder;
-    WriteBytes(folder / "league.json", SmallLeagueFile().dump());
+    write_bytes(folder / "league.json", SmallLeagueFile().dump());
     auto league = LoadLeagueContent(folder / "league.json");
     ASSERT_TRUE(league) << league.error();
     const OpponentTeamData* pumas = league->teams->GetMyTeamData(1);
@@ -184,13 +184,13 @@ TEST(LeagueFile, RefusesBrokenContentNamingTheMember) {
         SCOPED_TRACE(c.what);
         nlohmann::json file = SmallLeagueFile();
         c.breakIt(file);
-        WriteBytes(folder / "league.json", file.dump());
+        write_bytes(folder / "league.json", file.dump());
         auto league = LoadLeagueContent(folder / "league.json");
         ASSERT_FALSE(league);
         EXPECT_NE(league.error().find("league.json"), std::string::npos) << league.error();
         EXPECT_NE(league.error().find(c.message), std::string::npos) << league.error();
     }
-    WriteBytes(folder / "league.json", "{\"teams\": [");
+    write_bytes(folder / "league.json", "{\"teams\": [");
     EXPECT_FALSE(LoadLeagueContent(folder / "league.json"));
     EXPECT_FALSE(LoadLeagueContent(folder / "missing.json"));
 }

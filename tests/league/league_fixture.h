@@ -3,9 +3,7 @@
 // (empty unless a test sets TEAM_DATA), an engine, and the authored league of content/data.
 // The manager is made by Start(), so a test sets the store and the remote text first.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -22,36 +20,15 @@
 #include "platform/core/scene_object.h"
 #include "platform/sdk/services.h"
 #include "platform/store/store.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace league_test {
 
 namespace fs = std::filesystem;
 
-class TempFolder {
-public:
-    TempFolder() {
-        static std::atomic<int> counter{0};
-        path_ = fs::temp_directory_path() /
-                ("courtvale-league-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    fs::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    fs::path path_;
-};
-
-inline void WriteBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
+using test_support::TempFolder;
+using test_support::write_bytes;
 
 inline fs::path AuthoredLeagueFile() {
     return DefaultContentDir() / "league.json";
