@@ -3,27 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "content/MaterialRecord.h"
 #include "content/PlacementRecord.h"
 #include "platform/core/material.h"
 #include "platform/json/record.h"
 
 namespace {
-
-struct MaterialRecord {
-    std::string name;
-    std::vector<float> color{1.0f, 1.0f, 1.0f, 1.0f};
-
-    void read(cv::json::Reader& r) {
-        r.member("name", name);
-        r.member("color", color);
-        if (!r.ok()) return;
-        if (name.empty()) return r.fail("name", "must name the material");
-        if (color.size() != 4) return r.fail("color", "must hold four numbers (red, green, blue, alpha)");
-        for (const float c : color) {
-            if (!(c >= 0.0f && c <= 1.0f)) return r.fail("color", "every channel must be from 0 to 1");
-        }
-    }
-};
 
 struct EnvironmentRecord {
     std::string name;
@@ -65,9 +50,7 @@ cv::Result<EnvironmentContent> LoadEnvironmentContent(const std::filesystem::pat
                              "]: unknown camera section '" + record.cameraSection + "'"};
         record.player.ApplyTo(set.playerDataHolder);
         record.shootBar.ApplyTo(set.shootBarDataHolder);
-        const auto& c = record.courtMaterial.color;
-        set.courtMaterial = cv::Material::create(record.courtMaterial.name);
-        set.courtMaterial->set_color("_BaseColor", glm::vec4(c[0], c[1], c[2], c[3]));
+        set.courtMaterial = record.courtMaterial.Create();
         content.holder.UserAndCamTransformSets.push_back(std::move(set));
     }
     return content;

@@ -3,26 +3,20 @@
 #include <array>
 
 #include "content/templates/Basketball.h"
+#include "content/PlacementRecord.h"
 #include "content/templates/Templates.h"
 #include "platform/json/reader.h"
 #include "platform/json/record.h"
 
 namespace {
 
-struct HolderRecord {
+// A level piece: a template name and its placement, written flat in the level file.
+struct HolderRecord : PlacementRecord {
     std::string templateName;
-    std::vector<float> position{0, 0, 0};
-    std::vector<float> euler{0, 0, 0};
-    std::vector<float> scale{1, 1, 1};
 
     void read(cv::json::Reader& r) {
+        PlacementRecord::read(r);
         r.member("template", templateName);
-        r.member("position", position);
-        r.member("euler", euler);
-        r.member("scale", scale);
-        for (const auto& [name, v] : {std::pair{"position", &position}, {"euler", &euler}, {"scale", &scale}}) {
-            if (v->size() != 3) r.fail(name, "must hold three numbers");
-        }
     }
 };
 
@@ -76,17 +70,13 @@ cv::Result<T> ReadFile(const std::filesystem::path& file) {
     return std::move(record).value();
 }
 
-glm::vec3 Vec3(const std::vector<float>& v) { return {v[0], v[1], v[2]}; }
-
 cv::Result<DataHolder> ToHolder(const HolderRecord& record, const std::string& where) {
     DataHolder holder;
     if (!record.templateName.empty()) {
         holder.prefab = cv::templates().find(record.templateName);
         if (!holder.prefab) return cv::Error{where + ": unknown template '" + record.templateName + "'"};
     }
-    holder.position = Vec3(record.position);
-    holder.euler = Vec3(record.euler);
-    holder.scale = Vec3(record.scale);
+    record.ApplyTo(holder);
     return holder;
 }
 

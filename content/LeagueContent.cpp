@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/MaterialRecord.h"
 #include "game/league/OpponentTeamManager.h"
 #include "platform/core/material.h"
 #include "platform/json/record.h"
@@ -17,30 +18,6 @@ namespace {
 constexpr std::array<std::string_view, 9> UNIFORM_NAMES = {
     "LA_Pumas",        "BostonGreenbulls", "NY_Falcons", "IllinoisWolves", "BayRidgeBeasts",
     "WisconsinVipers", "StateEmperors",    "NestGiants", "NoTeam",
-};
-
-void CheckColor(cv::json::Reader& r, std::string_view name, const std::vector<float>& color) {
-    if (color.size() != 4) return r.fail(name, "must hold four numbers (red, green, blue, alpha)");
-    for (const float c : color) {
-        if (!(c >= 0.0f && c <= 1.0f)) return r.fail(name, "every channel must be from 0 to 1");
-    }
-}
-
-glm::vec4 Vec4(const std::vector<float>& c) {
-    return {c[0], c[1], c[2], c[3]};
-}
-
-struct MaterialRecord {
-    std::string name;
-    std::vector<float> color{1.0f, 1.0f, 1.0f, 1.0f};
-
-    void read(cv::json::Reader& r) {
-        r.member("name", name);
-        r.member("color", color);
-        if (!r.ok()) return;
-        if (name.empty()) return r.fail("name", "must name the material");
-        CheckColor(r, "color", color);
-    }
 };
 
 struct TeamDataRecord {
@@ -176,8 +153,7 @@ cv::Result<LeagueContent> LoadLeagueContent(const std::filesystem::path& file) {
         data.uniformName = t.uniformName;
         data.primaryColor = Vec4(t.primaryColor);
         data.secondaryColor = Vec4(t.secondaryColor);
-        data.courtMaterial = cv::Material::create(t.courtMaterial.name);
-        data.courtMaterial->set_color("_BaseColor", Vec4(t.courtMaterial.color));
+        data.courtMaterial = t.courtMaterial.Create();
         data.teamBackground = t.teamBackground;
         content.teams->_opponentTeamDatas.push_back(std::move(data));
     }
