@@ -1,6 +1,7 @@
 #include "platform/core/engine.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/core/log.h"
 
@@ -41,8 +42,15 @@ void Engine::frame(double dt) {
     const double scaled = std::min<double>(dt, clock_.maximum_delta_time) * clock_.time_scale;
     clock_.delta_time = static_cast<float>(scaled);
 
+    using WallClock = std::chrono::steady_clock;
+    const auto started = WallClock::now();
+    const auto seconds_since = [](WallClock::time_point from, WallClock::time_point to) {
+        return std::chrono::duration<double>(to - from).count();
+    };
+
     // 1. Input.
     for (auto& m : modules_) m->poll_input();
+    const auto polled = WallClock::now();
 
     // 2. Physics steps. Catch-up is capped per frame: time beyond the cap is dropped, not carried,
     // or a leftover from earlier frames would let a long frame run one step more than the cap.
@@ -60,6 +68,8 @@ void Engine::frame(double dt) {
         clock_.in_fixed_step = false;
     }
 
+    const auto stepped = WallClock::now();
+
     // 3. Start, then frame hooks.
     scene_->run_start();
     scene_->run_update();
@@ -73,8 +83,17 @@ void Engine::frame(double dt) {
     // 6. Late-frame hooks.
     scene_->run_late_update();
 
+    const auto updated = WallClock::now();
+
     // 7. Draw.
     for (auto& m : modules_) m->draw();
+    const auto drawn = WallClock::now();
+    last_times_ = {seconds_since(started, polled), seconds_since(polled, stepped), seconds_since(stepped, updated),
+                   seconds_since(updated, drawn)};
+    total_times_.input += last_times_.input;
+    total_times_.physics += last_times_.physics;
+    total_times_.update += last_times_.update;
+    total_times_.draw += last_times_.draw;
 
     scene_->collect();
     next_time_ = clock_.time + scaled;

@@ -76,6 +76,18 @@ public:
 
     // Runs one frame that lasted dt unscaled seconds.
     void frame(double dt);
+
+    // Wall-clock seconds the last frame spent in each phase, and the sums over every frame run:
+    // for frame figures and for the physics share of a run.
+    struct PhaseTimes {
+        double input = 0.0;
+        double physics = 0.0;  // the fixed steps: fixed updates, the physics world, step routines
+        double update = 0.0;   // start, update, routines, tweens and late update
+        double draw = 0.0;
+        [[nodiscard]] double total() const { return input + physics + update + draw; }
+    };
+    const PhaseTimes& last_frame_times() const { return last_times_; }
+    const PhaseTimes& total_times() const { return total_times_; }
     // Scaled game time at the end of the last frame run (the next frame's time).
     double time_after_last_frame() const { return next_time_; }
     // Resets the time since level load.
@@ -91,6 +103,8 @@ private:
     double next_unscaled_time_ = 0.0;
     double fixed_accumulator_ = 0.0;
     std::uint64_t next_frame_ = 0;
+    PhaseTimes last_times_;
+    PhaseTimes total_times_;
 };
 
 }  // namespace cv

@@ -38,6 +38,8 @@ void write(Level level, std::string_view message) {
     }
 }
 
+bool wanted(Level level) { return level == Level::Error || level >= g_console_level || !g_captures.empty(); }
+
 std::int64_t error_count() { return g_errors.load(); }
 void reset_error_count() { g_errors = 0; }
 void set_console_level(Level level) { g_console_level = level; }

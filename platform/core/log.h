@@ -16,9 +16,13 @@ namespace cv::log {
 enum class Level { Info, Warning, Error };
 
 void write(Level level, std::string_view message);
+// Whether a line of this level goes anywhere (the console at its level, or a capture). Errors are
+// always wanted: they are counted.
+bool wanted(Level level);
 
 template <typename... Args>
 void info(fmt::format_string<Args...> format, Args&&... args) {
+    if (!wanted(Level::Info)) return;  // nobody reads it: skip the formatting and its allocation
     write(Level::Info, fmt::format(format, std::forward<Args>(args)...));
 }
 template <typename... Args>

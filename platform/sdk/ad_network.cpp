@@ -116,7 +116,8 @@ void AdNetwork::initialise(std::string_view sdk_key, const std::vector<std::stri
                   {"banner_units", banner_units.size()},
                   {"interstitial_units", interstitial_units.size()},
                   {"debug", debug}});
-    if (!has_key_) log::error("ad network: no ad SDK key in the build settings; ads stay off");
+    // A build without the key (development, tests) simply runs without ads.
+    if (!has_key_) log::warn("ad network: no ad SDK key in the build settings; ads stay off");
     if (!options.initialises || !has_key_) return;
     later(0.0, [this] {
         initialised_ = true;
@@ -147,7 +148,8 @@ void AdNetwork::show(AdFormat format, std::string_view placement) {
     }
     slot(format).loaded = false;
     showing_ = true;
-    later(0.0, [this, ad] {
+    const std::uint64_t serial = ++show_serial_;
+    later(0.0, [this, ad, serial] {
         write("callback", "displayed", Ordered{{"format", ad_format_label(ad.format)}});
         on_displayed.raise(ad);
         write("callback", "revenue_paid",
@@ -159,7 +161,8 @@ void AdNetwork::show(AdFormat format, std::string_view placement) {
         }
         // A rewarded video that fails does so once it has started playing.
         if (ad.format == AdFormat::Rewarded && options.rewarded_outcome == RewardedOutcome::Fail) {
-            later(options.display_seconds, [this, ad] {
+            later(options.display_seconds, [this, ad, serial] {
+                if (serial != show_serial_ || !showing_) return;  // closed early
                 showing_ = false;
                 const AdError error{-1, "the video could not be played"};
                 write("callback", "display_failed", Ordered{{"format", ad_format_label(ad.format)}, {"code", error.code}});
@@ -173,19 +176,41 @@ void AdNetwork::show(AdFormat format, std::string_view placement) {
             });
             return;
         }
-        later(options.display_seconds, [this, ad] { finish_show(ad); });
+        later(options.display_seconds, [this, ad, serial] {
+            if (serial == show_serial_ && showing_) finish_show(ad);
+        });
+    });
+    current_show_ = ad;
+}
+
+void AdNetwork::close_full_screen() {
+    if (!showing_) return;
+    write("call", "close", Ordered{{"format", ad_format_label(current_show_.format)}});
+    const AdInfo ad = current_show_;
+    const std::uint64_t serial = ++show_serial_;  // the show's own end is void now
+    later(0.0, [this, ad, serial] {
+        if (serial == show_serial_ && showing_) finish_show(ad, true);
     });
 }
 
-void AdNetwork::finish_show(const AdInfo& ad) {
+void AdNetwork::click_banner() {
+    if (!banner_visible_) return;
+    const AdInfo ad = info(AdFormat::Banner, {});
+    later(0.0, [this, ad] {
+        write("callback", "clicked", Ordered{{"format", ad_format_label(ad.format)}});
+        on_clicked.raise(ad);
+    });
+}
+
+void AdNetwork::finish_show(const AdInfo& ad, bool skipped) {
     showing_ = false;
     if (ad.format == AdFormat::Rewarded) {
-        if (options.rewarded_outcome == RewardedOutcome::Finish) {
+        if (!skipped && options.rewarded_outcome == RewardedOutcome::Finish) {
             const AdReward reward;
             write("callback", "rewarded", Ordered{{"format", "rewarded"}, {"label", reward.label}, {"amount", reward.amount}});
             on_rewarded.raise(ad, reward);
         }
-        const RewardedAdResult result = options.rewarded_outcome == RewardedOutcome::Finish
+        const RewardedAdResult result = !skipped && options.rewarded_outcome == RewardedOutcome::Finish
                                             ? RewardedAdResult::Finished
                                             : RewardedAdResult::Skipped;
         write("callback", "rewarded_result", Ordered{{"result", rewarded_ad_result_name(result)}});
@@ -290,6 +315,7 @@ void AdNetwork::reset() {
     interstitial_ = rewarded_ = banner_ = Slot{};
     pending_.clear();
     initialise_called_ = initialised_ = has_key_ = showing_ = banner_visible_ = false;
+    current_show_ = AdInfo{};
     on_initialised.clear();
     on_loaded.clear();
     on_load_failed.clear();

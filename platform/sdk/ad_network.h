@@ -28,8 +28,9 @@
 // kind "callback" (name "initialised", "loaded", "load_failed", "displayed", "display_failed",
 // "clicked", "hidden", "revenue_paid", "rewarded", "rewarded_result"). Parameters name the format
 // ("interstitial", "rewarded", "banner") and never the SDK key or an ad unit id; readiness
-// questions are not calls and write nothing. Windowed drawing of the placeholder ad is not done
-// here yet: the simulated ad is invisible and closes itself after display_seconds.
+// questions are not calls and write nothing. The ad closes itself after display_seconds, or earlier
+// when the person closes it (close_full_screen, from the window's placeholder); headless nobody
+// closes it.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -124,6 +125,11 @@ public:
     bool banner_visible() const { return banner_visible_; }
     // Whether a full-screen ad is up right now.
     bool showing() const { return showing_; }
+    // The person closes the full-screen ad before its time is up: an interstitial is hidden, a
+    // rewarded video counts as skipped (no reward). Nothing happens when no ad is up.
+    void close_full_screen();
+    // The person taps the visible banner: a "clicked" callback. Ignored while no banner shows.
+    void click_banner();
 
     // Delivers the callbacks that are due; called once per frame by AdNetworkModule.
     void pump(double unscaled_dt);
@@ -167,7 +173,8 @@ private:
     Slot& slot(AdFormat format);
     const Slot& slot(AdFormat format) const;
     void write(std::string_view kind, std::string_view name, nlohmann::ordered_json parameters = nlohmann::ordered_json::object());
-    void finish_show(const AdInfo& ad);
+    // The end of a show; `skipped` when the person closed it early.
+    void finish_show(const AdInfo& ad, bool skipped = false);
 
     EventLog* log_;
     const nlohmann::json* settings_block_;
@@ -182,6 +189,8 @@ private:
     bool initialised_ = false;
     bool has_key_ = false;
     bool showing_ = false;
+    std::uint64_t show_serial_ = 0;  // the show the pending end callbacks belong to
+    AdInfo current_show_;
     bool banner_visible_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/sdk/remote_config_service.h"
 
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -142,9 +143,13 @@ void RemoteConfigService::remove(std::string_view key) {
 void RemoteConfigService::clear() {
     values_.clear();
     keys_.clear();
+    keys_generation_ = 0;
 }
 
 void RemoteConfigService::rebuild_keys() {
+    // Process-wide, so a service assigned over another never repeats the generation it replaced.
+    static std::atomic<std::uint64_t> generations{0};
+    keys_generation_ = ++generations;
     keys_.clear();
     keys_.reserve(values_.size());
     for (const auto& [key, value] : values_) keys_.push_back(key);

@@ -6,6 +6,7 @@
 // Typed reads parse the stored text: booleans are "true" or "false" in any case; numbers are in
 // invariant culture ("1.5", "-2", "1e3"; never "1,5"). A stored text that does not parse is a
 // failure the caller must look at (the caller then uses its own default and says so).
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -40,6 +41,9 @@ public:
     bool contains(std::string_view key) const;
     // Every key held, in ascending byte order. Valid until the next change.
     const std::vector<std::string>& keys() const { return keys_; }
+    // Changes whenever the key list does (and differs between services with different lists), so
+    // a reader may keep what it worked out from keys() until this moves.
+    std::uint64_t keys_generation() const { return keys_generation_; }
 
     // The tag the service gives this user (empty until set).
     const std::string& user_tag() const { return user_tag_; }
@@ -55,6 +59,7 @@ private:
 
     std::map<std::string, std::string, std::less<>> values_;
     std::vector<std::string> keys_;
+    std::uint64_t keys_generation_ = 0;  // 0: no key was ever held
     std::string user_tag_;
 };
 

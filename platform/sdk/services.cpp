@@ -1,5 +1,7 @@
 #include "platform/sdk/services.h"
 
+#include "platform/sdk/ad_network.h"
+
 namespace cv::sdk {
 
 void Services::reset() {
@@ -13,6 +15,7 @@ void Services::reset() {
     attribution.reset();
     crash_analytics.reset();
     social.reset();
+    ad_network().reset();
 }
 
 Services& services() {

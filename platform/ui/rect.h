@@ -6,6 +6,7 @@
 // as the pointer reports them, have their origin at the top-left corner with y down; layout.h
 // converts between the two.
 #include <algorithm>
+#include <glm/common.hpp>
 #include <glm/vec2.hpp>
 
 namespace cv::ui {

@@ -116,6 +116,64 @@ TEST_F(AdNetworkTest, TheRewardedOutcomeOfTheSettingsDecidesTheCallbacks) {
     }
 }
 
+// The person closes the ad early (the window's close button): what the game hears then, and nothing
+// more when the ad's own time would have run out.
+TEST_F(AdNetworkTest, ClosingAFullScreenAdEndsItAtOnce) {
+    struct CloseCase {
+        const char* name;
+        bool rewarded;
+        std::vector<std::string> after_close;
+    };
+    const std::vector<CloseCase> cases{
+        {"interstitial", false, {"hidden interstitial"}},
+        {"rewarded, set to finish", true, {"result Skipped", "hidden rewarded"}},
+    };
+    for (const CloseCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Net().reset();
+        seen_.clear();
+        subs_.clear();
+        AdsSettings(Json{{"rewarded_outcome", "finish"}, {"display_seconds", 5.0}});
+        Record();
+        Init();
+        Frames(2);
+        if (c.rewarded) Net().show_rewarded();
+        else Net().show_interstitial();
+        Frames(60);
+        ASSERT_TRUE(Net().showing());
+        seen_.clear();
+        Net().close_full_screen();
+        EXPECT_TRUE(seen_.empty()) << "never during the call";
+        Frame();
+        ASSERT_GE(seen_.size(), c.after_close.size());
+        EXPECT_EQ(std::vector<std::string>(seen_.begin(), seen_.begin() + c.after_close.size()), c.after_close);
+        EXPECT_FALSE(Net().showing());
+        seen_.clear();
+        Frames(300);  // past the ad's own five seconds
+        EXPECT_EQ(std::count(seen_.begin(), seen_.end(), c.rewarded ? "hidden rewarded" : "hidden interstitial"), 0);
+        Net().close_full_screen();  // nothing is up: nothing happens
+        Frame();
+        EXPECT_TRUE(std::none_of(seen_.begin(), seen_.end(), [](const std::string& e) { return e.starts_with("hidden"); }));
+    }
+}
+
+TEST_F(AdNetworkTest, ATapOnTheVisibleBannerIsAClick) {
+    Record();
+    Init();
+    Frames(2);
+    Net().click_banner();
+    Frame();
+    EXPECT_EQ(std::count(seen_.begin(), seen_.end(), "clicked banner"), 0) << "no banner shows yet";
+    Net().load_banner();
+    Frame();
+    Net().show_banner();
+    Frame();
+    seen_.clear();
+    Net().click_banner();
+    Frame();
+    EXPECT_EQ(seen_, (std::vector<std::string>{"clicked banner"}));
+}
+
 TEST_F(AdNetworkTest, ShowingWithNothingLoadedFailsTheDisplay) {
     AdsSettings(Json{{"fill_rate", 0.0}});
     Record();
@@ -214,7 +272,7 @@ TEST_F(AdNetworkTest, ASecondInitialiseAndAMissingKeyAreRefused) {
     Net().initialise("", {}, {}, {}, false);
     Frames(2);
     EXPECT_FALSE(Net().is_initialised());
-    EXPECT_TRUE(capture.contains("no ad SDK key", cv::log::Level::Error));
+    EXPECT_TRUE(capture.contains("no ad SDK key", cv::log::Level::Warning));
     Init();
     EXPECT_TRUE(capture.contains("initialise called again", cv::log::Level::Warning));
     EXPECT_EQ(Count("ads", "call initialise"), 1);
