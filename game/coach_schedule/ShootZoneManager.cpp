@@ -1,11 +1,9 @@
 #include "game/coach_schedule/ShootZoneManager.h"
 
-#include <charconv>
-#include <cmath>
 #include <cstdint>
-#include <limits>
 #include <string>
 
+#include "game/coach_schedule/CoachSchedule.h"
 #include "game/coach_schedule/ShootSubZone.h"
 #include "game/coach_schedule/ShootZone.h"
 #include "game/game_flow/GameManager.h"
@@ -14,47 +12,10 @@
 #include "platform/core/log.h"
 #include "platform/store/store.h"
 
-namespace {
-
-std::string_view Trim(std::string_view s) {
-    const auto first = s.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) return {};
-    const auto last = s.find_last_not_of(" \t\r\n");
-    return s.substr(first, last - first + 1);
-}
-
-std::vector<std::string_view> Split(std::string_view s, char separator) {
-    std::vector<std::string_view> parts;
-    std::size_t begin = 0;
-    while (true) {
-        const auto end = s.find(separator, begin);
-        parts.push_back(
-            s.substr(begin, end == std::string_view::npos ? std::string_view::npos : end - begin));
-        if (end == std::string_view::npos) break;
-        begin = end + 1;
-    }
-    return parts;
-}
-
-// A whole decimal number, optionally signed; nothing for anything else.
-std::optional<int> ParseInt(std::string_view text) {
-    text = Trim(text);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
-// value * factor truncated toward zero, kept within int.
-int Scaled(int value, double factor) {
-    const double scaled = std::trunc(static_cast<double>(value) * factor);
-    if (!(scaled < static_cast<double>(std::numeric_limits<int>::max())))
-        return std::numeric_limits<int>::max();
-    return static_cast<int>(scaled);
-}
-
-}  // namespace
+using coach_schedule::ParseInt;
+using coach_schedule::Scaled;
+using coach_schedule::Split;
+using coach_schedule::Trim;
 
 void ShootZoneManager::awake() {
     auto& remote = RemoteConfigUtility::GetInstance();
@@ -186,11 +147,7 @@ void ShootZoneManager::SetZoneShootCountFromRemote() {
         return;
     }
 
-    // Empty groups (a stray ';') are skipped rather than counted as schedules of nothing.
-    std::vector<std::string_view> schedules;
-    for (std::string_view group : Split(text, ';')) {
-        if (!Trim(group).empty()) schedules.push_back(group);
-    }
+    const std::vector<std::string_view> schedules = coach_schedule::Groups(text);
     if (schedules.empty()) {
         cv::log::error("{} COACH_SCHEDULE '{}' holds no numbers: the zones keep their targets.", LOG_ORIGIN,
                        text);
@@ -204,9 +161,7 @@ void ShootZoneManager::SetZoneShootCountFromRemote() {
     }
     const auto count = static_cast<std::int64_t>(schedules.size());
     const std::size_t inForce = static_cast<std::size_t>(loop % count);
-    const double factor = static_cast<std::int64_t>(loop) + 1 <= count
-                              ? 1.0
-                              : std::pow(static_cast<double>(_multiplier), static_cast<double>(loop));
+    const double factor = coach_schedule::LoopFactor(loop, schedules.size(), _multiplier);
 
     const std::vector<std::string_view> values = Split(schedules[inForce], ',');
     std::string targets;
