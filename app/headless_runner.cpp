@@ -1,5 +1,7 @@
 #include "app/headless_runner.h"
 
+#include "app/autoplay.h"
+
 #include <sys/resource.h>
 
 #include <chrono>
@@ -15,13 +17,16 @@
 #include "game/game_flow/State.h"
 #include "game/game_flow/StateMachine.h"
 #include "game/players/OpponentPlayer.h"
+#include "game/players/PlayerExhaustController.h"
 #include "game/players/PlayerStats.h"
 #include "game/players/UserPlayer.h"
+#include "game/services/AdManager.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/input_script.h"
 #include "platform/input/pointer_input.h"
 #include "platform/input/scripted_pointer_source.h"
+#include "platform/sdk/ad_network.h"
 #include "platform/sdk/services.h"
 #include "platform/store/store.h"
 #include "platform/ui/layout.h"
@@ -52,10 +57,11 @@ nlohmann::ordered_json Report(const cv::Engine& engine, double endTime, std::uin
     r["level"] = GameManager::Instance ? GameManager::Instance->GetLevel() : 0;
     auto& store = r["store"] = nlohmann::ordered_json::object();
     for (const auto& e : cv::Store::current().entries()) store[e.key] = e.value;
-    // Every stat of each player, and the stamina left (full until stamina joins the game).
+    // Every stat of each player, and the fraction of stamina left.
     const auto player = [](const Player* p) {
         const PlayerStats* stats = p ? p->PlayerStats() : nullptr;
         if (!stats) return nlohmann::ordered_json();
+        const auto* exhaust = p->get_component<PlayerExhaustController>();
         return nlohmann::ordered_json{{"PlayerName", stats->PlayerName},
                                       {"PlayerCategory", stats->PlayerCategory},
                                       {"Stamina", stats->Stamina},
@@ -65,7 +71,7 @@ nlohmann::ordered_json Report(const cv::Engine& engine, double endTime, std::uin
                                       {"MatchPoint", stats->MatchPoint},
                                       {"ShootCount", stats->ShootCount},
                                       {"ShootDuration", stats->ShootDuration()},
-                                      {"stamina_left", 1.0}};
+                                      {"stamina_left", exhaust ? exhaust->GetClampedStamina() : 1.0f}};
     };
     const StateMachine* machine = StateMachine::Instance;
     r["players"] = {{"user", player(machine ? machine->UserPlayer : nullptr)},
@@ -103,6 +109,10 @@ std::filesystem::path DefaultDataDir() {
 }
 
 int RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err) {
+    return RunGame(options, nullptr, out, err);
+}
+
+int RunGame(const RunOptions& options, FrameDriver* driver, std::ostream& out, std::ostream& err) {
     const auto wallStart = std::chrono::steady_clock::now();
 
     // Everything that comes from outside is checked before the run starts.
@@ -117,6 +127,7 @@ int RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
     }
     cv::sdk::Services& services = cv::sdk::services();
     services.reset();
+    AdManager::ResetStatics();
     if (options.settings) {
         auto settings = cv::sdk::load_build_settings(*options.settings);
         if (!settings) {
@@ -180,28 +191,43 @@ int RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
             });
         }
 
+        AutoplayBot* bot = nullptr;
+        if (options.autoplay) {
+            bot = &pointer.emplace_source<AutoplayBot>(
+                engine.scene(), AutoplayOptions{.skill = options.autoplaySkill, .seed = options.seed});
+        }
+
         engine.add_module<cv::TweenManager>();
         engine.add_module<cv::PhysicsWorld>(engine);
-        engine.add_module<cv::AudioDevice>(cv::AudioDeviceOptions{cv::AudioMode::Silent});
+        const cv::AudioMode audio = driver ? driver->audio_mode() : cv::AudioMode::Silent;
+        engine.add_module<cv::AudioDevice>(cv::AudioDeviceOptions{audio});
         engine.add_module<cv::Http>();
+        engine.add_module<cv::sdk::AdNetworkModule>();
 
         std::vector<StateChange> changes;
         auto stateSub = StateMachine::OnStateChanged.subscribe([&](State* s) {
             changes.push_back({cv::Time::time(), s ? s->Name() : std::string()});
         });
 
+        if (driver) driver->before_scene(engine);
         engine.scene().instantiate((*content)->gameScene);
 
         // Frames at 0, dt, 2 dt, ... that start before the end.
-        const auto frames = static_cast<std::uint64_t>(std::ceil(options.seconds / options.frameDt - 1e-6));
-        for (std::uint64_t k = 0; k < frames; ++k) engine.frame(options.frameDt);
+        std::uint64_t frames = 0;
+        if (driver) {
+            frames = driver->run(engine);
+        } else {
+            frames = static_cast<std::uint64_t>(std::ceil(options.seconds / options.frameDt - 1e-6));
+            for (std::uint64_t k = 0; k < frames; ++k) engine.frame(options.frameDt);
+        }
         const double endTime = engine.time_after_last_frame();
-        const auto report = Report(engine, endTime, frames, changes);
+        auto report = Report(engine, endTime, frames, changes);
+        if (bot) report["autoplay"] = bot->Summary();
         StateMachine::OnStateChanged.unsubscribe(stateSub);
 
         if (options.report) {
             if (!WriteFile(*options.report, report.dump(2) + "\n", err)) status = 1;
-        } else if (!options.headless) {
+        } else if (!options.headless && !driver) {
             out << report.dump(2) << "\n";
         }
 
@@ -213,6 +239,11 @@ int RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err)
             stats["simulated_seconds"] = Tidy(endTime);
             stats["simulated_seconds_per_wall_second"] = wall > 0 ? endTime / wall : 0.0;
             stats["frames_per_wall_second"] = wall > 0 ? static_cast<double>(frames) / wall : 0.0;
+            // Where the frames' time went: physics includes the fixed updates and step routines.
+            const cv::Engine::PhaseTimes& phases = engine.total_times();
+            stats["physics_seconds"] = phases.physics;
+            stats["physics_share"] = wall > 0 ? phases.physics / wall : 0.0;
+            stats["update_seconds"] = phases.update;
             stats["peak_resident_megabytes"] = static_cast<double>(PeakResidentKilobytes()) / 1024.0;
             if (!WriteFile(*options.stats, stats.dump(2) + "\n", err)) status = 1;
         }

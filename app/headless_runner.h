@@ -6,7 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "platform/audio/audio_device.h"
 #include "platform/core/application.h"
+#include "platform/core/engine.h"
 
 struct RunOptions {
     bool headless = true;
@@ -22,6 +24,7 @@ struct RunOptions {
     std::optional<std::filesystem::path> report;
     std::optional<std::filesystem::path> stats;
     bool autoplay = false;
+    double autoplaySkill = 0.8;  // 0 to 1
 };
 
 // $XDG_DATA_HOME/courtvale, else ~/.local/share/courtvale.
@@ -29,3 +32,19 @@ std::filesystem::path DefaultDataDir();
 
 // 0 on a finished run, 2 on bad input (message on err), 1 on a fault.
 int RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err);
+
+// How a run's frames are driven when they are not the headless fixed steps: the window's. The
+// run builds the same engine, modules and scene either way; the driver adds its own pointer
+// sources before the scene is built, and runs the frames.
+class FrameDriver {
+public:
+    virtual ~FrameDriver() = default;
+    [[nodiscard]] virtual cv::AudioMode audio_mode() const = 0;
+    // Every module is in place (engine.module<...>() finds them); the game scene is not built yet.
+    virtual void before_scene(cv::Engine& engine) = 0;
+    // Runs the frames until the run ends; returns how many ran.
+    virtual std::uint64_t run(cv::Engine& engine) = 0;
+};
+
+// RunHeadless with the frames driven by `driver` (null: the headless fixed steps).
+int RunGame(const RunOptions& options, FrameDriver* driver, std::ostream& out, std::ostream& err);

@@ -3,7 +3,7 @@
 //   courtvale [--headless] [options]       the game (headless: a fixed span of game time)
 //   courtvale remote-config get MEMBER      what a build reads for a remote tuning value
 //
-// Set-up: parse the command line. Run: the headless runner (the window joins later). Exit status:
+// Set-up: parse the command line. Run: the window runner, or the headless one. Exit status:
 // 0 on a finished run, 2 on bad arguments or input, 1 on a fault.
 #include <CLI/CLI.hpp>
 
@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/headless_runner.h"
+#include "app/window_runner.h"
 #include "app/remote_config_command.h"
 
 int main(int argc, char** argv) {
@@ -35,6 +36,18 @@ int main(int argc, char** argv) {
     cli.add_option("--report", report, "Write the JSON report here at exit");
     cli.add_option("--stats", stats, "Write wall time, simulation speed and peak memory here");
     cli.add_flag("--autoplay", autoplay, "Let the bot play training");
+    // Windowed only.
+    std::vector<std::pair<std::string, std::string>> screenshots;
+    std::string frameStats, windowSize;
+    bool emptyWindow = false;
+    cli.add_option("--screenshot-at", screenshots, "SECONDS FILE.png: write the frame at that game time")
+        ->type_size(2)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    cli.add_option("--frame-stats", frameStats, "Write per-frame CPU times and draw calls, and p50/p99/max");
+    cli.add_flag("--empty-window", emptyWindow, "Clear and swap only, to compare the frame figures against");
+    cli.add_option("--window-size", windowSize, "WIDTHxHEIGHT of the window (default 540x960)");
+    cli.add_option("--autoplay-skill", run.autoplaySkill, "The bot's skill, 0 to 1 (default 0.8)")
+        ->check(CLI::Range(0.0, 1.0));
 
     CLI::App* remote = cli.add_subcommand("remote-config", "Remote configuration tools");
     CLI::App* get = remote->add_subcommand("get", "Print the key and value a build reads for MEMBER");
@@ -79,9 +92,29 @@ int main(int argc, char** argv) {
     if (!stats.empty()) run.stats = stats;
     run.autoplay = autoplay;
     run.headless = headless;
-    if (!headless) {
-        // Until the window exists the game runs headless and prints its report.
-        std::cerr << "courtvale: no window yet; running headless for " << run.seconds << " s of game time\n";
+    if (headless) return RunHeadless(run, std::cout, std::cerr);
+
+    WindowRunOptions window;
+    if (cli.count("--seconds")) window.seconds = run.seconds;
+    if (cli.count("--frame-dt")) window.frameDt = run.frameDt;
+    for (const auto& [seconds, file] : screenshots) {
+        auto shot = ParseScreenshotRequest(seconds, file);
+        if (!shot) {
+            std::cerr << "courtvale: " << shot.error() << "\n";
+            return 2;
+        }
+        window.screenshots.push_back(std::move(shot).value());
     }
-    return RunHeadless(run, std::cout, std::cerr);
+    if (!frameStats.empty()) window.frameStats = frameStats;
+    if (!windowSize.empty()) {
+        const auto size = ParseWindowSize(windowSize);
+        if (!size) {
+            std::cerr << "courtvale: " << size.error() << "\n";
+            return 2;
+        }
+        window.width = size->x;
+        window.height = size->y;
+    }
+    window.emptyWindow = emptyWindow;
+    return RunWindowed(run, window, std::cout, std::cerr);
 }

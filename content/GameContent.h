@@ -11,6 +11,7 @@
 #include "content/EnvironmentContent.h"
 #include "content/FeedbackContent.h"
 #include "content/LeagueContent.h"
+#include "content/UpgradeContent.h"
 #include "content/ZoneContent.h"
 #include "game/game_flow/ConstantDataHolders.h"
 #include "game/game_flow/GameMode.h"
@@ -63,6 +64,8 @@ public:
     FeedbackContent feedback;
     // The teams, the built-in league and the opponents' looks.
     LeagueContent league;
+    // The upgrade tracks' built-in lists, which the game manager points at.
+    UpgradeConfigSo upgrades = BuiltInUpgradeConfig();
 
     // The game scene: game manager, state machine, input manager, start-up.
     cv::Template gameScene;

@@ -1,10 +1,12 @@
 #include "content/GameContent.h"
+#include "content/templates/Ads.h"
 #include "content/templates/CameraRig.h"
 #include "content/templates/Environments.h"
 #include "content/templates/FeedbackCanvases.h"
 #include "content/templates/League.h"
 #include "content/templates/ShootZones.h"
 #include "content/templates/Templates.h"
+#include "content/templates/UpgradeCanvas.h"
 #include "game/game_flow/GameManager.h"
 #include "game/game_flow/StateMachine.h"
 #include "game/services/App.h"
@@ -30,6 +32,10 @@ cv::Template GameScene(GameContent& content) {
                 // Money, sound and the feedback screens, awake before the first level spawns.
                 AddFeedback(root, content.feedback);
 
+                // Ads after the start-up services (App initialises the crash and analytics service
+                // they report to) and before any level can ask for one.
+                AddAds(root);
+
                 // The league before the game manager: the level it spawns takes the current opponent.
                 AddOpponentTeamManager(root, content.league);
 
@@ -43,6 +49,10 @@ cv::Template GameScene(GameContent& content) {
                 manager.levelManager = cv::templates().find(kLevelRoot);
                 manager.gameMode = &content.gameMode;
                 manager.inputManager = &input;
+                manager.UpgradeConfigSo = &content.upgrades;
+
+                // After the game manager: the tracks take their lists from it when they wake.
+                AddUpgradeCanvas(root);
 
                 // The camera before the state machine, which takes its controller when it wakes.
                 const auto& environments = content.environments.holder.UserAndCamTransformSets;

@@ -2,28 +2,42 @@
 // head, a character mesh and the shared player parts; the user's also carries the shot input, the
 // shoot meter and the stamina bar.
 //
-//   UserPlayer       PlayerStats, ShootController, UserPlayer, ShootInputController,
-//                    PlayerMoneyController, PlayerMatchConditionController
+//   UserPlayer       PlayerStats, UserStatSetter, ShootController, UserPlayer,
+//                    ShootInputController, PlayerMoneyController, PlayerMatchConditionController,
+//                    UserAccuracyController, ShootEffector, PlayerAnimationController
 //     ShootBarCanvas, StaminaBarCanvas
-//     Model          skinned mesh, dribble sounds (BouncingAnimationEvent)
+//     Model          skinned mesh, animator, dribble sounds (BouncingAnimationEvent)
+//     UpgradeParticle
 //     BallHold       the hand
-//   OpponentPlayer   PlayerStats, ShootController, OpponentPlayer, PlayerMatchConditionController
-//     Model, BallHold
+//   OpponentPlayer   PlayerStats, ShootController, OpponentPlayer, PlayerMatchConditionController,
+//                    OpponentAccuracyController, PlayerAnimationController
+//     Model (animator), UpgradeParticle, BallHold
+// Both also carry stamina (PlayerExhaustController, PlayerSweatingController,
+// PlayerRednessController) with a Sweat particle child above the head.
 #include <glm/glm.hpp>
 #include <string>
 
 #include "content/templates/Basketball.h"
+#include "content/templates/PlayerAnimator.h"
 #include "content/templates/Templates.h"
 #include "game/players/OpponentPlayer.h"
+#include "game/players/PlayerExhaustController.h"
 #include "game/players/PlayerMatchConditionController.h"
+#include "game/players/PlayerRednessController.h"
 #include "game/players/PlayerStats.h"
+#include "game/players/PlayerSweatingController.h"
 #include "game/players/UserPlayer.h"
+#include "game/players/UserStatSetter.h"
 #include "game/progression/PlayerMoneyController.h"
 #include "game/shooting/BouncingAnimationEvent.h"
+#include "game/shooting/OpponentAccuracyController.h"
 #include "game/shooting/ShootController.h"
+#include "game/shooting/ShootEffector.h"
 #include "game/shooting/ShootInputController.h"
+#include "game/shooting/UserAccuracyController.h"
 #include "platform/core/log.h"
 #include "platform/core/material.h"
+#include "platform/core/particle_system.h"
 #include "platform/core/renderer.h"
 #include "platform/core/scene.h"
 
@@ -31,6 +45,7 @@ namespace templates {
 namespace {
 
 constexpr glm::vec3 HAND{0.0f, 2.2f, 0.35f};
+constexpr glm::vec3 FOREHEAD{0.0f, 1.85f, 0.12f};
 
 cv::Renderer& Model(cv::SceneObject& root, const std::string& mesh, glm::vec4 jersey) {
     cv::SceneObject& model = root.scene().create_object("Model", &root);
@@ -39,8 +54,42 @@ cv::Renderer& Model(cv::SceneObject& root, const std::string& mesh, glm::vec4 je
     skin->set_color("_BaseColor", {0.78f, 0.57f, 0.44f, 1.0f});
     auto shirt = cv::Material::create("Jersey");
     shirt->set_color("_BaseColor", jersey);
-    renderer.set_materials({std::move(skin), std::move(shirt)});
+    // The skin is slot 1: a tired player reddens a private copy of it there.
+    renderer.set_materials({std::move(shirt), std::move(skin)});
     return renderer;
+}
+
+// Drops thrown up off the head; the sweating controller sets the rate (0 to 60 per second).
+cv::ParticleSystem& Sweat(cv::SceneObject& root) {
+    cv::SceneObject& o = root.scene().create_object("Sweat", &root);
+    o.transform().set_local_position(FOREHEAD);
+    o.transform().set_local_euler_angles({-90.0f, 0.0f, 0.0f});  // the cone's +z points up
+    auto& sweat = o.add_component<cv::ParticleSystem>();
+    sweat.main() = {.duration = 1.0f,
+                    .looping = true,
+                    .start_lifetime = 0.7f,
+                    .start_speed = 1.4f,
+                    .start_size = 0.05f,
+                    .start_color = {0.75f, 0.9f, 1.0f, 0.85f},
+                    .gravity_modifier = 0.6f,
+                    .play_on_awake = false,
+                    .max_particles = 96};
+    sweat.emission() = {.enabled = true, .rate_over_time = 0.0f, .bursts = {}};
+    sweat.shape() = {.angle = 40.0f, .radius = 0.12f};
+    return sweat;
+}
+
+// Stamina: capacity from the stats, sweat from 60 % of it, a reddening skin from 75 %; one shot
+// costs 3 % of the first stamina level (1.5 s of the built-in 50).
+void Stamina(cv::SceneObject& root) {
+    auto& exhaust = root.add_component<PlayerExhaustController>();
+    exhaust.m_exhaustData.m_sweatParticleStartTime = 0.6f;
+    exhaust.m_exhaustData.m_beingRedStartTime = 0.75f;
+    exhaust.m_exhaustData.m_exhaustAmountPerShoot = 0.03f;
+    exhaust.m_exhaustData.m_tireSpeed = 1.0f;
+    exhaust.m_exhaustData.m_restSpeed = 5.0f;
+    root.add_component<PlayerSweatingController>().m_exhaustParticle = &Sweat(root);
+    root.add_component<PlayerRednessController>();
 }
 
 void Hand(cv::SceneObject& root, ShootController& shot) {
@@ -62,23 +111,27 @@ void Spawn(cv::SceneObject& root, const char* templateName) {
 cv::Template UserPlayer() {
     return {kUserPlayer, [](cv::SceneObject& root) {
                 root.set_tag("Player");
-                auto& stats = root.add_component<PlayerStats>();
-                stats.PlayerName = "YOU";
-                stats.Stamina = 10.0f;
-                stats.ShootAccuracy = 50;
-                stats.InComePerShoot = 10;
-                stats.PointPerShoot = 3;
+                root.add_component<PlayerStats>().PlayerName = "YOU";
+                // Stamina, accuracy, income and points per basket come from the upgrade tracks and
+                // the zone; before everything that reads them when it wakes.
+                root.add_component<UserStatSetter>();
                 auto& shot = root.add_component<ShootController>();
                 root.add_component<::UserPlayer>();
                 root.add_component<ShootInputController>();
                 root.add_component<PlayerMoneyController>();
                 root.add_component<PlayerMatchConditionController>();
+                root.add_component<UserAccuracyController>();
+                // The meter slows and its band shrinks exactly where their slopes begin.
+                auto& effector = root.add_component<ShootEffector>();
+                effector.m_exhaustEffectToShootBarSpeedStartTime = 0.2f;
+                effector.m_exhaustEffectToShootBarLengthStartTime = 0.4f;
                 Spawn(root, kShootBarCanvas);
                 Spawn(root, kStaminaBarCanvas);
-                Model(root, "player", {0.15f, 0.45f, 0.95f, 1.0f})
-                    .object()
-                    .add_component<BouncingAnimationEvent>();
+                cv::SceneObject& model = Model(root, "player", {0.15f, 0.45f, 0.95f, 1.0f}).object();
+                model.add_component<BouncingAnimationEvent>();
+                PlayerAnimation(root, model);
                 Hand(root, shot);
+                Stamina(root);
             }};
 }
 
@@ -94,8 +147,11 @@ cv::Template OpponentPlayer() {
                 auto& shot = root.add_component<ShootController>();
                 auto& player = root.add_component<::OpponentPlayer>();
                 root.add_component<PlayerMatchConditionController>();
+                root.add_component<OpponentAccuracyController>();
                 player.m_characterMesh = &Model(root, "player", {0.9f, 0.2f, 0.2f, 1.0f});
+                PlayerAnimation(root, player.m_characterMesh->object());
                 Hand(root, shot);
+                Stamina(root);
             }};
 }
 

@@ -1,12 +1,14 @@
 // The user's stamina bar: a screen canvas in the user player's tree with a horizontal bar under
 // the shooter whose fill is the stamina left.
 //
-//   StaminaBarCanvas   canvas, scaler, group
+//   StaminaBarCanvas   canvas, scaler, group, StaminaBarCanvasController
 //     Bar              background strip
 //       Fill           filled from the left; the stamina bar's controller drives it
 #include <glm/glm.hpp>
 
 #include "content/templates/Templates.h"
+#include "game/shooting/StaminaBarCanvasController.h"
+#include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
@@ -21,7 +23,17 @@ constexpr glm::vec2 BAR_CENTRE{0.5f, 0.24f};  // fractions of the screen
 constexpr glm::vec2 BAR_SIZE{360.0f, 28.0f};  // canvas units
 constexpr float FILL_INSET = 4.0f;            // canvas units on every side
 constexpr glm::vec4 BACKGROUND_COLOR{0.08f, 0.09f, 0.12f, 0.75f};
-constexpr glm::vec4 FILL_COLOR{0.3f, 0.9f, 0.4f, 1.0f};
+// The fill's colour by how spent the player is: fresh green, yellow halfway, red when spent.
+constexpr glm::vec3 FRESH_COLOR{0.3f, 0.9f, 0.4f};
+constexpr glm::vec3 TIRED_COLOR{1.0f, 0.85f, 0.2f};
+constexpr glm::vec3 SPENT_COLOR{0.95f, 0.2f, 0.15f};
+
+void SetStaminaGradient(cv::Gradient& gradient) {
+    const cv::Status set = gradient.set_keys(
+        {{.color = FRESH_COLOR, .time = 0.0f}, {.color = TIRED_COLOR, .time = 0.5f}, {.color = SPENT_COLOR, .time = 1.0f}},
+        {{.alpha = 1.0f, .time = 0.0f}, {.alpha = 1.0f, .time = 1.0f}});
+    if (!set) cv::log::error("The stamina bar's gradient was refused ({}); the bar stays white", set.error());
+}
 
 }  // namespace
 
@@ -52,14 +64,16 @@ cv::Template StaminaBarCanvas() {
                 fillRect.set_anchors({0.0f, 0.0f}, {1.0f, 1.0f});
                 fillRect.set_size_delta({-2.0f * FILL_INSET, -2.0f * FILL_INSET});
                 auto& fillImage = fill.add_component<cv::ui::Image>();
-                fillImage.set_color(FILL_COLOR);
+                fillImage.set_color(glm::vec4(FRESH_COLOR, 1.0f));
                 fillImage.set_raycast_target(false);
                 fillImage.set_type(cv::ui::Image::Type::Filled);
                 fillImage.set_fill_method(cv::ui::Image::FillMethod::Horizontal);
                 fillImage.set_fill_origin(cv::ui::Image::ORIGIN_LEFT);
                 fillImage.set_fill_amount(1.0f);
-                // StaminaBarCanvasController joins on the root with m_barImage = the fill and its
-                // stamina gradient.
+
+                auto& controller = root.add_component<StaminaBarCanvasController>();
+                controller.m_barImage = &fillImage;
+                SetStaminaGradient(controller.m_staminaGradientColor);
             }};
 }
 

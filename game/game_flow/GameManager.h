@@ -11,6 +11,7 @@ class GameMode;
 class InputManager;
 class Level;
 class LevelList;
+class UpgradeConfigSo;
 namespace cv {
 struct Template;
 class SceneObject;
@@ -20,6 +21,9 @@ class GameManager : public BraskGameManager {
 public:
     inline static GameManager* Instance = nullptr;
     inline static cv::Event<> OnLevelLoaded;
+    // Raised by Upgraded() just before OnUpgraded, for the user's stat setter only: everything
+    // that reads the stats after a purchase listens to OnUpgraded and sees them already updated.
+    inline static cv::Event<> OnStatsUpgraded;
     inline static cv::Event<> OnUpgraded;
 
     // Authored references, set by the game scene's builder.
@@ -27,6 +31,8 @@ public:
     const cv::Template* levelManager = nullptr;
     GameMode* gameMode = nullptr;
     InputManager* inputManager = nullptr;
+    // The upgrade tracks' lists; may be null in small fixtures.
+    ::UpgradeConfigSo* UpgradeConfigSo = nullptr;
     bool TestBanners = false;
     bool IsGamePaused = false;
 
@@ -56,7 +62,10 @@ public:
 
     // For the user interface only; the game's own code never pauses itself.
     void PauseGame(bool pause) { IsGamePaused = pause; }
-    static void Upgraded() { OnUpgraded.raise(); }
+    static void Upgraded() {
+        OnStatsUpgraded.raise();
+        OnUpgraded.raise();
+    }
 
 protected:
     void awake() override;

@@ -5,6 +5,7 @@
 #include "game/game_flow/StateMachine.h"
 #include "game/presentation/AnimatedTextCanvasController.h"
 #include "game/progression/CurrencyCanvasController.h"
+#include "game/progression/UpgradeCanvasController.h"
 #include "game/shooting/InputHandler.h"
 #include "game/shooting/ShootInputController.h"
 
@@ -17,7 +18,8 @@ void TrainingIntroState::OnStateEnter(StateMachine& machine) {
         currency->Show();
         currency->UpdateMoneyUI();
     }
-    // The upgrade canvas and the zone progress bar are shown here once they join the game.
+    if (auto* upgrades = UpgradeCanvasController::Instance()) upgrades->Show();
+    // The zone progress bar is shown here once it joins the game.
     _getInputDelay = 0.5f;
     // A level switch can re-enter the intro before the last wait ended: one listener at a time.
     machine.stop_routine(_inputRoutine);

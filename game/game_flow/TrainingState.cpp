@@ -2,12 +2,16 @@
 
 #include "game/coach_schedule/ShootZoneManager.h"
 #include "game/game_flow/StateMachine.h"
+#include "game/players/PlayerExhaustController.h"
+#include "game/players/UserPlayer.h"
 #include "game/progression/CurrencyCanvasController.h"
+#include "game/progression/UpgradeCanvasController.h"
 #include "game/services/SoundManager.h"
 #include "game/services/RemoteConfigUtility.h"
 #include "game/services/RemoteKey.h"
 #include "game/shooting/ShootBarCanvasController.h"
 #include "game/shooting/ShootInputController.h"
+#include "game/shooting/StaminaBarCanvasController.h"
 #include "platform/core/time.h"
 #include "platform/input/pointer_input.h"
 
@@ -18,15 +22,20 @@ bool UserShotInputActive(const StateMachine& machine) {
     return shotInput && shotInput->IsInputActivated();
 }
 
+StaminaBarCanvasController* UserStaminaBar(const StateMachine& machine) {
+    return machine.UserPlayer ? machine.UserPlayer->StaminaBarCanvasController() : nullptr;
+}
+
 }  // namespace
 
 void TrainingState::OnStateEnter(StateMachine& machine) {
     if (SoundManager::Instance) SoundManager::Instance->PlaySound(SoundManager::AudioType::ParkAmbiance);
     if (auto* zones = ShootZoneManager::Instance()) zones->LoadLastZone(false);
-    // The zone progress bar, the training canvas (after the first upgrade) and the upgrade canvas
-    // are shown here once they join the game.
+    // The zone progress bar and the training canvas (after the first upgrade) are shown here once
+    // they join the game.
+    if (auto* upgrades = UpgradeCanvasController::Instance()) upgrades->Show();
     if (auto* currency = CurrencyCanvasController::Instance()) currency->Show();
-    // The stamina bar is shown here once stamina joins the game.
+    if (StaminaBarCanvasController* staminaBar = UserStaminaBar(machine)) staminaBar->ShowBar();
     ShootInputController* shotInput = ShootInputController::OfUser(machine);
     if (shotInput && !shotInput->IsInputActivated()) shotInput->EnableShotInput(machine);
 }
@@ -35,7 +44,8 @@ void TrainingState::OnStateUpdate(StateMachine& machine) {
     // While a shot is being charged neither recovery nor the advertisement check runs.
     if (cv::pointer().held && UserShotInputActive(machine)) return;
 
-    // Stamina recovery (one frame of it) comes with the exhaust controller.
+    if (machine.UserPlayer && machine.UserPlayer->PlayerExhaustController())
+        machine.UserPlayer->PlayerExhaustController()->DecreaseExhaustion();
 
     auto& remote = RemoteConfigUtility::GetInstance();
     const bool interInTraining = remote.GetRemoteBoolWithKey(RemoteKey::INTER_INGAME_TRAINING, false, true);
@@ -60,5 +70,7 @@ void TrainingState::OnStateExit(StateMachine& machine) {
         shotInput->DisableShotInput();
         if (ShootBarCanvasController* meter = shotInput->GetShootBar()) meter->HideBar();
     }
-    // Then the stamina bar, training and upgrade canvases are hidden as each joins the game.
+    if (StaminaBarCanvasController* staminaBar = UserStaminaBar(machine)) staminaBar->HideBar();
+    // The training canvas is hidden here once it joins the game.
+    if (auto* upgrades = UpgradeCanvasController::Instance()) upgrades->Hide();
 }

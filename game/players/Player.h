@@ -2,18 +2,20 @@
 // The base of both players on the court: the shared controllers, taken from the player's own
 // object when it is created, and its own pool of balls (made by the subclass, from the game
 // mode's ball templates).
-//
-// The other controllers a player carries (ShootAccuracyController, PlayerAnimationController,
-// PlayerExhaustController, PlayerSweatingController, PlayerRednessController, ShootEffector) are
-// taken here as they join the game.
 #include <memory>
 
 #include "game/shooting/ObjectPool.h"
 #include "platform/core/component.h"
 
 class Ball;
+class PlayerAnimationController;
+class PlayerExhaustController;
+class PlayerRednessController;
 class PlayerStats;
+class PlayerSweatingController;
+class ShootAccuracyController;
 class ShootController;
+class ShootEffector;
 namespace cv {
 class Renderer;
 }
@@ -27,6 +29,17 @@ public:
 
     [[nodiscard]] ::ShootController* ShootController() const { return _shootController; }
     [[nodiscard]] ::PlayerStats* PlayerStats() const { return _playerStats; }
+    [[nodiscard]] ::PlayerExhaustController* PlayerExhaustController() const { return _playerExhaustController; }
+    [[nodiscard]] ::PlayerSweatingController* PlayerSweatingController() const {
+        return _playerSweatingController;
+    }
+    [[nodiscard]] ::PlayerRednessController* PlayerRednessController() const { return _playerRednessController; }
+    [[nodiscard]] ShootAccuracyController* AccuracyController() const { return _accuracyController; }
+    [[nodiscard]] ::PlayerAnimationController* PlayerAnimationController() const {
+        return _playerAnimationController;
+    }
+    // The user's player only; null on the opponent's.
+    [[nodiscard]] ::ShootEffector* ShootEffector() const { return _shootEffector; }
     [[nodiscard]] ObjectPool<Ball>* PlayerBallPool() const { return _playerBallPool.get(); }
 
     // The skinned mesh that shows the character.
@@ -42,5 +55,11 @@ protected:
 private:
     ::ShootController* _shootController = nullptr;
     ::PlayerStats* _playerStats = nullptr;
+    ::PlayerExhaustController* _playerExhaustController = nullptr;
+    ::PlayerSweatingController* _playerSweatingController = nullptr;
+    ::PlayerRednessController* _playerRednessController = nullptr;
+    ShootAccuracyController* _accuracyController = nullptr;
+    ::PlayerAnimationController* _playerAnimationController = nullptr;
+    ::ShootEffector* _shootEffector = nullptr;
     std::unique_ptr<ObjectPool<Ball>> _playerBallPool;
 };

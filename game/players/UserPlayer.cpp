@@ -4,10 +4,15 @@
 #include "game/game_flow/GameManager.h"
 #include "game/game_flow/GameMode.h"
 #include "game/game_flow/StateMachine.h"
+#include "game/players/PlayerExhaustController.h"
+#include "game/players/PlayerSweatingController.h"
+#include "game/players/UserStatSetter.h"
+#include "game/presentation/AnimatedText.h"
 #include "game/presentation/AnimatedTextCanvasController.h"
 #include "game/progression/PlayerMoneyController.h"
 #include "game/shooting/ShootBarCanvasController.h"
 #include "game/shooting/ShootInputController.h"
+#include "game/shooting/StaminaBarCanvasController.h"
 #include "platform/core/renderer.h"
 #include "platform/core/scene_object.h"
 
@@ -29,6 +34,11 @@ cv::Renderer* FindSkinnedMesh(const cv::SceneObject& o) {
     return nullptr;
 }
 
+// The exhaustion warning of the animated-text canvas, when there is one.
+AnimatedText* SlowdownHint(const AnimatedTextCanvasController* canvas) {
+    return canvas ? canvas->SlowdownText() : nullptr;
+}
+
 }  // namespace
 
 void UserPlayer::awake() {
@@ -36,7 +46,9 @@ void UserPlayer::awake() {
     _stateMachine = StateMachine::Instance;
     _shootInputController = get_component<::ShootInputController>();
     _playerMoneyController = get_component<::PlayerMoneyController>();
+    _userStatSetter = get_component<::UserStatSetter>();
     _shootBarCanvasController = object().get_component_in_children<::ShootBarCanvasController>(true);
+    _staminaBarCanvasController = object().get_component_in_children<::StaminaBarCanvasController>(true);
     const ConstantDataHolders* data = ConstantData();
     CreateBallPool(data ? data->UserBall() : nullptr);
 }
@@ -44,15 +56,33 @@ void UserPlayer::awake() {
 void UserPlayer::on_enable() {
     if (StateMachine::Instance) StateMachine::Instance->UserPlayer = this;
     _animatedTextCanvasController = AnimatedTextCanvasController::Instance();
+    // The slow-down hint is shown while the player is tired.
+    if (::PlayerSweatingController* sweating = PlayerSweatingController()) {
+        _sweatingStarted = sweating->SweatingStarted.subscribe([this] {
+            if (AnimatedText* hint = SlowdownHint(_animatedTextCanvasController)) hint->ShowText();
+        });
+        _sweatingEnd = sweating->SweatingEnd.subscribe([this] {
+            if (AnimatedText* hint = SlowdownHint(_animatedTextCanvasController)) hint->HideText();
+        });
+    }
+    if (::PlayerExhaustController* exhaust = PlayerExhaustController())
+        _exhaustionUpdate = exhaust->ExhaustionUpdate.subscribe([this] { SetStaminaBar(); });
 }
 
 void UserPlayer::on_disable() {
     if (StateMachine::Instance && StateMachine::Instance->UserPlayer == this)
         StateMachine::Instance->UserPlayer = nullptr;
+    if (::PlayerSweatingController* sweating = PlayerSweatingController()) {
+        sweating->SweatingStarted.unsubscribe(_sweatingStarted);
+        sweating->SweatingEnd.unsubscribe(_sweatingEnd);
+    }
+    if (::PlayerExhaustController* exhaust = PlayerExhaustController())
+        exhaust->ExhaustionUpdate.unsubscribe(_exhaustionUpdate);
 }
 
 void UserPlayer::SetStaminaBar() {
-    // StaminaBarCanvasController.SetBar(PlayerExhaustController.GetClampedStamina()) once both exist.
+    if (_staminaBarCanvasController && PlayerExhaustController())
+        _staminaBarCanvasController->SetBar(PlayerExhaustController()->GetClampedStamina());
 }
 
 cv::Renderer* UserPlayer::GetCharacterMesh() const {

@@ -2,17 +2,20 @@
 // The user's player: the shared player parts plus the shot input and its meter. Registers with the
 // state machine while enabled; its balls are the game mode's user ball.
 //
-// Joining as they are built: uniforms (PlayerUniformController), the stat setter (UserStatSetter)
-// and the stamina bar (StaminaBarCanvasController), and, while
-// enabled, the slow-down hint shown between the sweating controller's SweatingStarted and
-// SweatingEnd and the stamina bar following the exhaust controller's ExhaustionUpdate.
+// While enabled, the slow-down hint is shown between the sweating controller's SweatingStarted
+// and SweatingEnd, and the stamina bar follows the exhaust controller's ExhaustionUpdate.
+//
+// Joining as they are built: uniforms (PlayerUniformController).
 #include "game/players/Player.h"
+#include "platform/core/event.h"
 
 class AnimatedTextCanvasController;
 class PlayerMoneyController;
 class ShootBarCanvasController;
 class ShootInputController;
+class StaminaBarCanvasController;
 class StateMachine;
+class UserStatSetter;
 
 class UserPlayer : public Player {
 public:
@@ -21,6 +24,10 @@ public:
         return _shootBarCanvasController;
     }
     [[nodiscard]] ::PlayerMoneyController* PlayerMoneyController() const { return _playerMoneyController; }
+    [[nodiscard]] ::StaminaBarCanvasController* StaminaBarCanvasController() const {
+        return _staminaBarCanvasController;
+    }
+    [[nodiscard]] ::UserStatSetter* UserStatSetter() const { return _userStatSetter; }
 
     // Shows the stamina left on the stamina bar.
     void SetStaminaBar();
@@ -39,4 +46,9 @@ private:
     ::ShootInputController* _shootInputController = nullptr;
     ::ShootBarCanvasController* _shootBarCanvasController = nullptr;
     ::PlayerMoneyController* _playerMoneyController = nullptr;
+    ::StaminaBarCanvasController* _staminaBarCanvasController = nullptr;
+    ::UserStatSetter* _userStatSetter = nullptr;
+    cv::Subscription _sweatingStarted;
+    cv::Subscription _sweatingEnd;
+    cv::Subscription _exhaustionUpdate;
 };

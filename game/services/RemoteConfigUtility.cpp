@@ -35,6 +35,9 @@ unsigned char FoldCase(unsigned char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c - 'A' + 'a') : c;
 }
 
+// The info lines are formatted only when something reads them.
+bool InfoWanted() { return INFO_LOG_ENABLED && cv::log::wanted(cv::log::Level::Info); }
+
 bool Contains(const std::vector<std::string>& keys, std::string_view key) {
     return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
@@ -104,35 +107,56 @@ std::string RemoteConfigUtility::GetOrvellKey(RemoteKey remoteKey, bool isVersio
     return std::string(*(at - 1));
 }
 
+const std::string& RemoteConfigUtility::ResolvedKey(RemoteKey remoteKey, bool isVersioned) {
+    static const std::string outOfRange;
+    const auto index = static_cast<std::size_t>(remoteKey);
+    if (index >= REMOTE_KEY_COUNT) {
+        LogErr(fmt::format("{0} RemoteKey {1} is not a member.", LOG_ORIGIN, static_cast<int>(remoteKey)));
+        return outOfRange;
+    }
+    ResolvedKeyEntry& entry = _resolvedKeys[index * 2 + (isVersioned ? 1 : 0)];
+    const bool onIos = _application->is_ios();
+    const std::uint64_t generation = _orvellRemoteConfig->keys_generation();
+    if (!entry.valid || entry.keysGeneration != generation || entry.onIos != onIos ||
+        (isVersioned && entry.version != _application->version)) {
+        entry.key = GetOrvellKey(remoteKey, isVersioned);
+        entry.keysGeneration = generation;
+        entry.onIos = onIos;
+        entry.version = _application->version;
+        entry.valid = true;
+    }
+    return entry.key;
+}
+
 std::string RemoteConfigUtility::GetRemoteWithKey(RemoteKey remoteKey, std::string_view defaultValue,
                                                   bool isVersioned) {
-    const std::string key = GetOrvellKey(remoteKey, isVersioned);
+    const std::string& key = ResolvedKey(remoteKey, isVersioned);
     std::string value = _orvellRemoteConfig->get_text(key, defaultValue);
-    Log(fmt::format("{0} Parsed remote key {1} with value {2}", LOG_ORIGIN, key, value));
+    if (InfoWanted()) Log(fmt::format("{0} Parsed remote key {1} with value {2}", LOG_ORIGIN, key, value));
     return value;
 }
 
 bool RemoteConfigUtility::GetRemoteBoolWithKey(RemoteKey remoteKey, bool defaultValue, bool isVersioned) {
-    const std::string key = GetOrvellKey(remoteKey, isVersioned);
+    const std::string& key = ResolvedKey(remoteKey, isVersioned);
     const auto value = _orvellRemoteConfig->get_bool(key, defaultValue);
     if (!value) {
         LogErr(fmt::format("{0} Parsing remote key {1} failed using default value {2}.", LOG_ORIGIN, key,
                            defaultValue));
         return defaultValue;
     }
-    Log(fmt::format("{0} Parsed remote key {1} with value {2}", LOG_ORIGIN, key, value.value()));
+    if (InfoWanted()) Log(fmt::format("{0} Parsed remote key {1} with value {2}", LOG_ORIGIN, key, value.value()));
     return value.value();
 }
 
 float RemoteConfigUtility::GetRemoteFloatWithKey(RemoteKey remoteKey, float defaultValue, bool isVersioned) {
-    const std::string key = GetOrvellKey(remoteKey, isVersioned);
+    const std::string& key = ResolvedKey(remoteKey, isVersioned);
     const auto value = _orvellRemoteConfig->get_float(key, defaultValue);
     if (!value) {
         LogErr(fmt::format("{0} Parsing remote key {1} failed using default value {2}.", LOG_ORIGIN, key,
                            defaultValue));
         return defaultValue;
     }
-    Log(fmt::format("{0} Parsed remote key {1} with value {2}", LOG_ORIGIN, key, value.value()));
+    if (InfoWanted()) Log(fmt::format("{0} Parsed remote key {1} with value {2}", LOG_ORIGIN, key, value.value()));
     return value.value();
 }
 

@@ -3,13 +3,17 @@
 //
 // Callers name a value by a RemoteKey member and pass the default that applies when the service
 // has nothing readable for it; every read names its default and versioning explicitly. Each read
-// resolves the member to the service's key text again (nothing is cached), so a value takes effect
-// at the caller's next read.
+// asks the service for the value again, so a value takes effect at the caller's next read. The
+// member's key text is worked out again whenever the service's key list, the app version or the
+// platform has changed since the last read of that member (the answer cannot differ otherwise),
+// so reads made every frame allocate nothing.
 //
 // The bool and float getters have their own names (GetRemoteBoolWithKey, GetRemoteFloatWithKey):
 // with one overloaded name a text literal default would silently pick the bool getter.
 #include <fmt/format.h>
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -64,6 +68,18 @@ public:
 private:
     template <typename T>
     static std::string TextOf(const T& value, std::string_view raw);
+
+    // The key text of a member as GetOrvellKey gives it, kept while what it depends on holds.
+    const std::string& ResolvedKey(RemoteKey remoteKey, bool isVersioned);
+
+    struct ResolvedKeyEntry {
+        bool valid = false;
+        std::uint64_t keysGeneration = 0;
+        bool onIos = false;
+        std::string version;
+        std::string key;
+    };
+    std::array<ResolvedKeyEntry, REMOTE_KEY_COUNT * 2> _resolvedKeys;
 
     static std::unique_ptr<RemoteConfigUtility> _instance;
     const cv::sdk::RemoteConfigService* _orvellRemoteConfig;

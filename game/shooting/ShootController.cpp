@@ -2,16 +2,65 @@
 
 #include "game/game_flow/StateMachine.h"
 #include "game/players/Player.h"
+#include "game/players/PlayerAnimationController.h"
+#include "game/players/PlayerStats.h"
+#include "game/players/PlayerSweatingController.h"
+#include "game/services/DeviceHaptics.h"
+#include "game/services/OrvellEvents.h"
 #include "game/shooting/Ball.h"
 #include "game/shooting/BallThrowController.h"
 #include "game/shooting/Basket.h"
 #include "game/shooting/ObjectPool.h"
+#include "game/shooting/ShootAccuracyController.h"
 #include "game/shooting/ShootTargetAreaController.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
+#include "platform/tween/tweens.h"
 
 void ShootController::awake() {
     _player = get_component<Player>();
+    _accuracyController = get_component<ShootAccuracyController>();
+    _animationController = get_component<PlayerAnimationController>();
+    _sweatingController = get_component<PlayerSweatingController>();
+}
+
+void ShootController::Shoot(StateMachine& machine) {
+    const bool isSweating = _sweatingController && _sweatingController->IsStartSweating();
+    // A tired player falls back to the exhausted pose after the shot.
+    if (_animationController) _animationController->ShootAnim(!isSweating);
+
+    ++_shootIndex;
+    bool isNextShootFail = true;
+    bool isNextShootPerfect = false;
+    if (_accuracyController) {
+        isNextShootFail = _accuracyController->IsNextShootFail(_shootIndex);
+        isNextShootPerfect = _accuracyController->IsNextShootPerfect();
+    } else {
+        cv::log::error("ShootController on '{}': no accuracy controller; the shot misses.", object().name());
+    }
+
+    if (Player::IsUserPlayer(_player)) {
+        if (isSweating) OrvellEvents::ShootOnExhausted();
+        // Asked of the haptics plugin itself (its switch is the user's vibration setting); a miss
+        // gives nothing.
+        if (isNextShootPerfect) {
+            DeviceHaptics::Success();
+        } else if (!isNextShootFail) {
+            DeviceHaptics::MediumImpact();
+        }
+    }
+
+    // The clip the animation started from decides how soon the hand lets go.
+    const float delay =
+        _animationController ? _animationController->GetShootDelay() : PlayerAnimationController::SHOOT_DELAY;
+    StateMachine* target = &machine;
+    _animationDelayTween =
+        cv::tween::delayed_call(delay, [this, target, isNextShootFail, isNextShootPerfect] {
+            // Only now does the shot count as an attempt.
+            if (::PlayerStats* stats = _player ? _player->PlayerStats() : nullptr) stats->UpdateShootCount();
+            const glm::vec3 targetPos = GetTargetPos(*target, isNextShootFail, isNextShootPerfect);
+            InitBallAndThrow(isNextShootFail, isNextShootPerfect, targetPos);
+        }).set_link(lifetime());
 }
 
 glm::vec3 ShootController::GetTargetPos(const StateMachine& machine, bool isNextShootFail,

@@ -1,10 +1,13 @@
 #include "game/shooting/ShootInputController.h"
 
 #include "game/game_flow/StateMachine.h"
+#include "game/players/PlayerExhaustController.h"
 #include "game/players/UserPlayer.h"
 #include "game/services/TapticBrask.h"
 #include "game/shooting/InputHandler.h"
 #include "game/shooting/ShootBarCanvasController.h"
+#include "game/shooting/ShootController.h"
+#include "game/shooting/ShootEffector.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 
@@ -16,7 +19,10 @@ ShootInputController* ShootInputController::OfUser(const StateMachine& machine) 
 }
 
 void ShootInputController::awake() {
-    // _player = get_component<UserPlayer>(); once the user's player exists.
+    _player = get_component<::UserPlayer>();
+    _shootController = get_component<ShootController>();
+    _shootEffector = get_component<ShootEffector>();
+    _exhaustController = get_component<PlayerExhaustController>();
     _shootBar = object().get_component_in_children<ShootBarCanvasController>(true);
 }
 
@@ -77,21 +83,23 @@ void ShootInputController::OnShootStart() {
 }
 
 void ShootInputController::OnShootHold() {
-    // The shot's stamina effect (ShootEffector.StaminaEffectToShootBarSpeed) slows this once it
-    // exists: one unit per second at full stamina.
-    const float speed = 1.0f;
+    // One unit per second at full stamina, slower when tired.
+    const float speed = _shootEffector ? _shootEffector->StaminaEffectToShootBarSpeed() : 1.0f;
     if (_shootBar) _shootBar->IncreaseBarAmount(cv::Time::delta_time() * speed);
-    // Holding costs stamina here: PlayerExhaustController.IncreaseExhaustion().
+    // Holding costs stamina.
+    if (_exhaustController) _exhaustController->IncreaseExhaustion();
 }
 
 void ShootInputController::OnShootEnd(StateMachine& machine) {
     MediumPulseIfStartEnd();
     if (_shootBar) _shootBar->SetPivotToCenter();
-    // ShootController.Shoot(machine) decides the shot here, from the meter as it stands now.
+    // The shot is decided here, from the meter as it stands now.
+    if (_shootController) _shootController->Shoot(machine);
     ShotReleased.raise(machine);
-    if (destroyed()) return;  // the shot ended the level
-    // The shot's stamina cost follows (PlayerExhaustController.IncreaseExhaustionOnShoot()), then
-    // ShootEffector.AvoidStaminaLoseOnShoot(), which may cancel that cost.
+    if (destroyed()) return;  // a listener ended the level
+    // The shot's stamina cost, then the bonus that may cancel that very cost: in this order.
+    if (_exhaustController) _exhaustController->IncreaseExhaustionOnShoot();
+    if (_shootEffector) _shootEffector->AvoidStaminaLoseOnShoot();
     if (_shootBar) _shootBar->HideBar();
     _shootEndHandler->EndGettingInput();
     _shootHoldInputHandler->EndGettingInput();

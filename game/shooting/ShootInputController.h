@@ -12,6 +12,10 @@
 // goes back to armed; DisableShotInput: either active state to inactive, leaving the meter as it
 // is. The handlers are run by the input module, which the state machine steps after the state's
 // update and not at all while the game is paused.
+//
+// Each held frame fills the meter by the frame time × ShootEffector's stamina speed and wears one
+// frame of stamina; the release starts the shot (ShootController::Shoot), then its stamina cost,
+// then ShootEffector::AvoidStaminaLoseOnShoot, which may cancel that very cost.
 #include <memory>
 
 #include "platform/core/component.h"
@@ -20,6 +24,9 @@
 class MouseDownInputHandler;
 class MouseHoldInputHandler;
 class MouseUpInputHandler;
+class PlayerExhaustController;
+class ShootController;
+class ShootEffector;
 class ShootBarCanvasController;
 class StateMachine;
 class UserPlayer;
@@ -29,8 +36,8 @@ public:
     ShootInputController();
     ~ShootInputController() override;
 
-    // Raised by the release step where the shot is fired, after the meter's pivot step and before
-    // the shot's stamina cost: the meter still holds the state the shot is decided from.
+    // Raised by the release step right after the shot was started (ShootController::Shoot) and
+    // before its stamina cost: the meter still holds the state the shot was decided from.
     cv::Event<StateMachine&> ShotReleased;
 
     [[nodiscard]] bool IsInputActivated() const { return _isInputActivated; }
@@ -70,6 +77,9 @@ private:
     std::unique_ptr<MouseHoldInputHandler> _retiredHoldInputHandler;
     std::unique_ptr<MouseUpInputHandler> _retiredEndHandler;
     ::UserPlayer* _player = nullptr;
+    ShootController* _shootController = nullptr;
+    ShootEffector* _shootEffector = nullptr;
+    PlayerExhaustController* _exhaustController = nullptr;
     ShootBarCanvasController* _shootBar = nullptr;
     bool _isInputActivated = false;
 };

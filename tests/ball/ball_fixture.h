@@ -133,6 +133,11 @@ protected:
         finger_->release();
         Frame();
         ASSERT_EQ(Machine().CurrentState(), Machine().TrainingState);
+        // That hold was a shot of its own: call its throw off, so that every ball is still in hand.
+        ShootController& shot = *User().ShootController();
+        ASSERT_TRUE(shot.IsShotPending());
+        shot.set_enabled(false);
+        shot.set_enabled(true);
     }
 
     void Frame() { engine_->frame(kFrameDt); }

@@ -2,6 +2,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <string>
 
 #include "app/headless_runner.h"
 #include "tests/ball/ball_fixture.h"
@@ -35,7 +36,8 @@ TEST(ReportPlayersTest, TheReportListsEveryStatOfBothPlayers) {
               "MatchPoint", "ShootCount", "ShootDuration"})
             EXPECT_TRUE(p.contains(field)) << field;
         EXPECT_EQ(p["MatchPoint"], 0);
-        EXPECT_EQ(p["ShootCount"], 0.0);
+        // The hold that started training was the user's one shot (a miss from low on the meter).
+        EXPECT_EQ(p["ShootCount"], std::string(who) == "user" ? 1.0 : 0.0);
         EXPECT_EQ(p["stamina_left"], 1.0);
     }
     EXPECT_EQ(report["players"]["user"]["PlayerName"], "YOU");

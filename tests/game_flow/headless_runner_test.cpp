@@ -20,7 +20,8 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-constexpr const char* kHoldScript = "1.0 down 540 1500\n1.5 up\n";
+// The hold that starts training is also a shot: released this early on the meter, a miss.
+constexpr const char* kHoldScript = "1.0 down 540 1500\n1.05 up\n";
 
 struct RunResult {
     int status = -1;

@@ -1,0 +1,29 @@
+#include "game/progression/UpgradeCanvasController.h"
+
+#include "game/game_flow/GameManager.h"
+#include "platform/store/store.h"
+
+int UpgradeCanvasController::GetUserUpgradeCount() {
+    return cv::Store::current().get_int(UPGRADE_COUNT_PREF, 0);
+}
+
+void UpgradeCanvasController::IncreaseUserUpgradeCount() {
+    static_cast<void>(cv::Store::current().set_int(UPGRADE_COUNT_PREF, GetUserUpgradeCount() + 1));
+}
+
+void UpgradeCanvasController::ShowTrainingAfterFirstUpgrade() {
+    if (GetUserUpgradeCount() != 1) return;
+    // The training screen shows itself here once it joins the game:
+    // TrainingCanvasController::Instance()->ShowIfNotFirstTime(*StateMachine::Instance).
+}
+
+void UpgradeCanvasController::on_enable() {
+    _upgraded = GameManager::OnUpgraded.subscribe([this] {
+        IncreaseUserUpgradeCount();
+        ShowTrainingAfterFirstUpgrade();
+    });
+}
+
+void UpgradeCanvasController::on_disable() {
+    GameManager::OnUpgraded.unsubscribe(_upgraded);
+}
