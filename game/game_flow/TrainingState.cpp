@@ -6,6 +6,7 @@
 #include "game/players/UserPlayer.h"
 #include "game/progression/CurrencyCanvasController.h"
 #include "game/progression/UpgradeCanvasController.h"
+#include "game/services/AdManager.h"
 #include "game/services/SoundManager.h"
 #include "game/services/RemoteConfigUtility.h"
 #include "game/services/RemoteKey.h"
@@ -57,7 +58,7 @@ void TrainingState::OnStateUpdate(StateMachine& machine) {
         const ShootInputController* shotInput = ShootInputController::OfUser(machine);
         ShootBarCanvasController* meter = shotInput ? shotInput->GetShootBar() : nullptr;
         if (meter) meter->StopTapTic(true);
-        // The interstitial is shown here once the ad manager exists.
+        AdManager::DisplayInterstitial();
         _lastInterTime = now;
         if (meter) meter->StopTapTic(false);
     }

@@ -1,11 +1,13 @@
 // The autoplay bot playing whole runs of training headless, from a fresh store.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
 #include "app/headless_runner.h"
+#include "tests/support/event_lines.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -19,8 +21,16 @@ struct BotRun {
 };
 
 BotRun Autoplay(const TempFolder& folder, const std::string& name, double seconds, double skill = 0.8,
-             std::uint64_t seed = 1) {
+             std::uint64_t seed = 1, const std::string& settings = {}, const std::string& remote = {}) {
     RunOptions options;
+    if (!settings.empty()) {
+        options.settings = folder / (name + "-settings.json");
+        std::ofstream(*options.settings) << settings;
+    }
+    if (!remote.empty()) {
+        options.remoteConfig = folder / (name + "-remote.json");
+        std::ofstream(*options.remoteConfig) << remote;
+    }
     options.dataDir = folder / (name + "-data");
     options.seconds = seconds;
     options.autoplay = true;
@@ -84,6 +94,30 @@ TEST(AutoplayTest, SkillAndSeedChangeThePlay) {
     const double shakyRate = b["perfects"].get<double>() / b["shots"].get<double>();
     EXPECT_GT(sureRate, shakyRate + 0.2) << a.dump() << " vs " << b.dump();
     EXPECT_NE(otherSeed.report, sure.report);
+}
+
+// With timed training interstitials switched on remotely and an ad network configured, training
+// shows one after 120 s of play and the next no sooner than 120 s later, whatever the bot does.
+TEST(AutoplayTest, TimedInterstitialsInterruptTraining) {
+    TempFolder folder("autoplay-ads");
+    const std::string settings = R"({"ad_sdk_key": "test-key",
+        "ad_units": {"interstitial": ["inter"], "rewarded": ["reward"], "banner": ["banner"]}})";
+    // Purchases would show their own interstitials: keep only the timed ones.
+    const std::string remote = R"({"inter_ingame_training_v1.0": "true", "inter_upgrade_v1.0": "false"})";
+    const BotRun run = Autoplay(folder, "ads", 300.0, 0.8, 1, settings, remote);
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<double> shows;
+    for (const auto& line : test_support::read_json_lines(folder / "ads-data" / "events.jsonl")) {
+        if (line.value("service", "") == "ads" && line.value("kind", "") == "call" &&
+            line.value("name", "") == "show" &&
+            line["parameters"].value("format", "") == "interstitial")
+            shows.push_back(line["time"].get<double>());
+    }
+    ASSERT_EQ(shows.size(), 2u) << "at about 120 s and 240 s of a 300 s run";
+    EXPECT_GT(shows[0], 120.0);
+    EXPECT_LT(shows[0], 125.0);
+    EXPECT_GT(shows[1] - shows[0], 120.0);
+    EXPECT_EQ(nlohmann::json::parse(run.report)["errors"], 0);
 }
 
 }  // namespace
