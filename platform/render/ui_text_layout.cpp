@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "platform/render/ui_atlas.h"
-#include "platform/render/ui_rich_text.h"
+#include "platform/ui/markup.h"
 
 namespace cv::render {
 
@@ -172,21 +172,102 @@ void TextLayout::read_items(std::string_view text, const TextStyle& style) {
         return c;
     };
 
-    RichTextReader reader(text);
-    RichToken token;
+    const auto add_character = [&](char32_t c) {
+        if (c == U'\r') return;
+        Item item;
+        item.size = sizes.top();
+        item.color = current_colour();
+        item.bold = bold > 0;
+        item.italic = italic > 0;
+        const FontStyle face = item.bold ? FontStyle::Bold : FontStyle::Regular;
+        if (c == U'\n') {
+            item.kind = ItemKind::Break;
+        } else if (c == U' ' || c == U'\t' || c == 0xA0) {
+            item.kind = ItemKind::Space;
+            item.glyph = &font.glyph(face, U' ');
+            item.advance = item.glyph->advance * item.size * (c == U'\t' ? TAB_SPACES : 1);
+        } else if (c < 0x20 || (c >= 0x7F && c < 0xA0)) {
+            return;  // other control characters show nothing
+        } else {
+            c = apply_case(c, case_mode);
+            item.kind = ItemKind::Glyph;
+            item.glyph = &font.glyph(face, c);
+            item.advance = item.glyph->advance * item.size;
+            // Kerning with the glyph before, when it is of the same face and size.
+            if (!items_.empty()) {
+                Item& prev = items_.back();
+                if (prev.kind == ItemKind::Glyph && prev.bold == item.bold && prev.size == item.size) {
+                    prev.advance += font.kerning(face, *prev.glyph, *item.glyph) * item.size;
+                }
+            }
+        }
+        items_.push_back(item);
+    };
+
+    const auto apply_tag = [&](const cv::ui::MarkupToken& tag) {
+        using cv::ui::MarkupTag;
+        switch (tag.tag) {
+            case MarkupTag::HexColor: {
+                glm::vec4 c;
+                colours.push(parse_hex_colour(tag.value, c) ? c : colours.top());
+                break;
+            }
+            case MarkupTag::Color: {
+                glm::vec4 c;
+                if (tag.closing) {
+                    colours.pop();
+                } else {
+                    colours.push(parse_colour(tag.value, c) ? c : colours.top());
+                }
+                break;
+            }
+            case MarkupTag::Alpha:
+                // <alpha=#80>: one hex byte.
+                if (tag.closing) {
+                    alpha = 1.0f;
+                } else if (tag.value.size() == 3 && tag.value[0] == '#') {
+                    const int hi = hex_digit(tag.value[1]);
+                    const int lo = hex_digit(tag.value[2]);
+                    if (hi >= 0 && lo >= 0) alpha = static_cast<float>(hi * 16 + lo) / 255.0f;
+                }
+                break;
+            case MarkupTag::Size: {
+                float s = 0.0f;
+                if (tag.closing) {
+                    sizes.pop();
+                } else {
+                    sizes.push(parse_size(tag.value, style.font_size, sizes.top(), s) ? s : sizes.top());
+                }
+                break;
+            }
+            case MarkupTag::Bold: bold = tag.closing ? std::max(0, bold - 1) : bold + 1; break;
+            case MarkupTag::Italic: italic = tag.closing ? std::max(0, italic - 1) : italic + 1; break;
+            case MarkupTag::Uppercase:
+            case MarkupTag::AllCaps:
+            case MarkupTag::SmallCaps: case_mode = tag.closing ? Case::AsWritten : Case::Upper; break;
+            case MarkupTag::Lowercase: case_mode = tag.closing ? Case::AsWritten : Case::Lower; break;
+            default: break;  // known tags that change nothing here
+        }
+    };
+
+    cv::ui::MarkupReader reader(text);
+    cv::ui::MarkupToken token;
     while (reader.next(token)) {
         switch (token.kind) {
-            case RichToken::Kind::LineBreak: {
+            case cv::ui::MarkupToken::Kind::Text:
+                for (std::size_t at = 0; at < token.text.size();) add_character(cv::ui::read_utf8(token.text, at));
+                break;
+            case cv::ui::MarkupToken::Kind::LineBreak: {
                 Item item;
                 item.kind = ItemKind::Break;
                 item.size = sizes.top();
                 items_.push_back(item);
                 break;
             }
-            case RichToken::Kind::Sprite: {
+            case cv::ui::MarkupToken::Kind::Sprite: {
                 Item item;
                 item.kind = ItemKind::Sprite;
-                item.sprite = icons.inline_sprite(token.sprite_asset, token.sprite_name, token.sprite_index);
+                item.sprite = icons.inline_sprite(token.sprite.asset, token.sprite.name, token.sprite.index);
                 item.sprite_order = sprites++;
                 item.size = sizes.top();
                 item.advance = item.size * (SPRITE_HEIGHT * item.sprite.aspect() + SPRITE_SPACING);
@@ -195,78 +276,7 @@ void TextLayout::read_items(std::string_view text, const TextStyle& style) {
                 items_.push_back(item);
                 break;
             }
-            case RichToken::Kind::Tag: {
-                const std::string_view name = token.name();
-                if (!name.empty() && name.front() == '#') {
-                    glm::vec4 c;
-                    colours.push(parse_hex_colour(token.value, c) ? c : colours.top());
-                } else if (name == "color") {
-                    if (token.closing) {
-                        colours.pop();
-                    } else {
-                        glm::vec4 c;
-                        colours.push(parse_colour(token.value, c) ? c : colours.top());
-                    }
-                } else if (name == "alpha") {
-                    // <alpha=#80>: one hex byte.
-                    if (token.closing) {
-                        alpha = 1.0f;
-                    } else if (token.value.size() == 3 && token.value[0] == '#') {
-                        const int hi = hex_digit(token.value[1]);
-                        const int lo = hex_digit(token.value[2]);
-                        if (hi >= 0 && lo >= 0) alpha = static_cast<float>(hi * 16 + lo) / 255.0f;
-                    }
-                } else if (name == "size") {
-                    float s = 0.0f;
-                    if (token.closing) {
-                        sizes.pop();
-                    } else {
-                        sizes.push(parse_size(token.value, style.font_size, sizes.top(), s) ? s : sizes.top());
-                    }
-                } else if (name == "b") {
-                    bold = token.closing ? std::max(0, bold - 1) : bold + 1;
-                } else if (name == "i") {
-                    italic = token.closing ? std::max(0, italic - 1) : italic + 1;
-                } else if (name == "uppercase" || name == "allcaps" || name == "smallcaps") {
-                    case_mode = token.closing ? Case::AsWritten : Case::Upper;
-                } else if (name == "lowercase") {
-                    case_mode = token.closing ? Case::AsWritten : Case::Lower;
-                }
-                break;
-            }
-            case RichToken::Kind::Character: {
-                char32_t c = token.character;
-                if (c == U'\r') break;
-                Item item;
-                item.size = sizes.top();
-                item.color = current_colour();
-                item.bold = bold > 0;
-                item.italic = italic > 0;
-                const FontStyle face = item.bold ? FontStyle::Bold : FontStyle::Regular;
-                if (c == U'\n') {
-                    item.kind = ItemKind::Break;
-                } else if (c == U' ' || c == U'\t' || c == 0xA0) {
-                    item.kind = ItemKind::Space;
-                    item.glyph = &font.glyph(face, U' ');
-                    item.advance = item.glyph->advance * item.size * (c == U'\t' ? TAB_SPACES : 1);
-                } else if (c < 0x20 || (c >= 0x7F && c < 0xA0)) {
-                    break;  // other control characters show nothing
-                } else {
-                    c = apply_case(c, case_mode);
-                    item.kind = ItemKind::Glyph;
-                    item.glyph = &font.glyph(face, c);
-                    item.advance = item.glyph->advance * item.size;
-                    // Kerning with the glyph before, when it is of the same face and size.
-                    if (!items_.empty()) {
-                        Item& prev = items_.back();
-                        if (prev.kind == ItemKind::Glyph && prev.bold == item.bold && prev.size == item.size) {
-                            prev.advance += font.kerning(face, *prev.glyph, *item.glyph) * item.size;
-                        }
-                    }
-                }
-                items_.push_back(item);
-                break;
-            }
+            case cv::ui::MarkupToken::Kind::Tag: apply_tag(token); break;
         }
     }
 }

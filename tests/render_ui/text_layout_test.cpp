@@ -179,6 +179,24 @@ TEST(TextLayout, TagsChangeColourSizeFaceAndCase) {
     EXPECT_EQ(q[8].character, U'P');
 }
 
+TEST(TextLayout, HexColoursItalicsLowercaseAndNoparse) {
+    TextLayout layout(atlas());
+    TextStyle s = style(40.0f);
+    s.color = {0.2f, 0.4f, 0.6f, 1.0f};
+    layout.layout("<#00FF00>g</color><i>i</i>j<lowercase>AB</lowercase>C<noparse><b></noparse>b", s, kBox);
+    const auto& q = layout.quads();
+    ASSERT_EQ(q.size(), 10u);
+    EXPECT_EQ(q[0].color, glm::vec4(0.0f, 1.0f, 0.0f, 1.0f));
+    EXPECT_EQ(q[1].color, s.color);  // </color> closes a <#...> colour
+    EXPECT_GT(q[1].top_shift, 0.0f);
+    EXPECT_EQ(q[2].top_shift, 0.0f);
+    std::u32string shown;
+    for (std::size_t i = 3; i < q.size(); ++i) shown.push_back(q[i].character);
+    EXPECT_EQ(shown, U"abC<b>b");
+    EXPECT_EQ(q[7].uv_min, q[4].uv_min);  // the b written inside <noparse> is a regular b
+    EXPECT_EQ(q[9].uv_min, q[4].uv_min);
+}
+
 TEST(TextLayout, SpritesTakeTheTextsAlphaAndFollowTheSize) {
     TextLayout layout(atlas());
     TextStyle s = style(40.0f);

@@ -1,9 +1,12 @@
-// Inline markup in texts, and image fills.
+// Inline markup in texts: the reader's tokens, the plain view, UTF-8; and image fills.
 #include "platform/ui/markup.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
+#include <random>
+#include <string>
 
 #include "platform/core/engine.h"
 #include "platform/ui/image.h"
@@ -46,6 +49,206 @@ TEST(Markup, ListsInlineSpritesInOrder) {
     EXPECT_EQ(m.sprites[2].name, "star");
     EXPECT_EQ(m.sprites[2].index, -1);
     EXPECT_EQ(m.plain, "x");
+}
+
+// The reader's tokens written out: [text run], BR, sprite(asset,name,index), <tag=value>, </tag>.
+std::string tokens(std::string_view text) {
+    using Kind = cv::ui::MarkupToken::Kind;
+    std::string out;
+    cv::ui::MarkupReader reader(text);
+    cv::ui::MarkupToken t;
+    while (reader.next(t)) {
+        if (!out.empty()) out += ' ';
+        switch (t.kind) {
+            case Kind::Text:
+                out += "[" + std::string(t.text) + "]";
+                break;
+            case Kind::LineBreak:
+                out += "BR";
+                break;
+            case Kind::Sprite:
+                out += "sprite(" + std::string(t.sprite.asset) + "," + std::string(t.sprite.name) + "," +
+                       std::to_string(t.sprite.index) + ")";
+                break;
+            case Kind::Tag:
+                if (t.tag == cv::ui::MarkupTag::HexColor) {
+                    out += "<" + std::string(t.value) + ">";
+                } else {
+                    out += std::string(t.closing ? "</" : "<") + std::string(cv::ui::tag_name(t.tag)) +
+                           (t.value.empty() ? "" : "=" + std::string(t.value)) + ">";
+                }
+                break;
+        }
+    }
+    return out;
+}
+
+struct TokenCase {
+    const char* written;
+    const char* tokens;
+};
+
+class Tokens : public ::testing::TestWithParam<TokenCase> {};
+
+TEST_P(Tokens, ReadAsWritten) {
+    EXPECT_EQ(tokens(GetParam().written), GetParam().tokens) << GetParam().written;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tags, Tokens,
+    ::testing::Values(TokenCase{"", ""},
+                      TokenCase{"<b>BOLD</b> and <i>it</i>", "<b> [BOLD] </b> [ and ] <i> [it] </i>"},
+                      // Names in any case; values keep theirs.
+                      TokenCase{"<B>x</b><ColoR=Red>y</COLOR>", "<b> [x] </b> <color=Red> [y] </color>"},
+                      TokenCase{"<color=\"red\">a", "<color=red> [a]"},
+                      TokenCase{"<color='#FF0000' x=1>", "<color=#FF0000>"},
+                      TokenCase{"<color=\"red>", "<color=red>"},  // an unclosed quote runs to the tag's end
+                      TokenCase{"<size=80% x=1>", "<size=80%>"}, TokenCase{"<size=+10>", "<size=+10>"},
+                      TokenCase{"<alpha=#80>", "<alpha=#80>"}, TokenCase{"<size 80>", "<size>"},
+                      TokenCase{"<align=>", "<align>"},
+                      TokenCase{"</color=red>", "</color>"},  // a closing tag has no value
+                      TokenCase{"<#ffd200>c", "<#ffd200> [c]"}, TokenCase{"<#FF0000 x=1>", "<#FF0000>"},
+                      TokenCase{"<#>", "<#>"},
+                      TokenCase{"<#aLongColourNameThatGoesOnAndOn>", "<#aLongColourNameThatGoesOnAndOn>"},
+                      TokenCase{"<font-weight=700><line-height=50%>",
+                                "<font-weight=700> <line-height=50%>"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Text, Tokens,
+    ::testing::Values(TokenCase{"5 < 6 and 7 > 3", "[5 < 6 and 7 > 3]"},
+                      TokenCase{"<unknown>x</unknown>", "[<unknown>x</unknown>]"},
+                      TokenCase{"<b <i>x</i>", "[<b ] <i> [x] </i>"}, TokenCase{"<<b>>", "[<] <b> [>]"},
+                      TokenCase{"unterminated <b", "[unterminated <b]"},
+                      TokenCase{"<>empty<//>", "[<>empty<//>]"},
+                      TokenCase{"</#FF0000>x", "[</#FF0000>x]"},  // a colour does not close
+                      TokenCase{"<abcdefghijklmnopqrstuvwxyz>", "[<abcdefghijklmnopqrstuvwxyz>]"},
+                      TokenCase{"<bold>", "[<bold>]"}, TokenCase{"a<br>b</br>c", "[a] BR [b] </br> [c]"}));
+
+INSTANTIATE_TEST_SUITE_P(Sprites, Tokens,
+                         ::testing::Values(TokenCase{"<sprite=3>", "sprite(,,3)"},
+                                           TokenCase{"<sprite=\"cash\" index=0>", "sprite(cash,,0)"},
+                                           TokenCase{"<sprite=cash>", "sprite(cash,,-1)"},
+                                           TokenCase{"<sprite=\"3\">", "sprite(,,3)"},
+                                           TokenCase{"<sprite name='coin' index=2>", "sprite(,coin,2)"},
+                                           TokenCase{"<SPRITE NAME=\"x\" INDEX=1>", "sprite(,x,1)"},
+                                           TokenCase{"<sprite index=x>", "sprite(,,-1)"},
+                                           TokenCase{"<sprite=\"a b\"  name=\"c d\">", "sprite(a b,c d,-1)"},
+                                           TokenCase{"</sprite>", "</sprite>"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    NoParse, Tokens,
+    ::testing::Values(TokenCase{"<noparse><b>kept</b></noparse> after <b>x</b>",
+                                "[<b>kept</b>] [ after ] <b> [x] </b>"},
+                      TokenCase{"a<NoParse>shout</NOPARSE>b", "[a] [shout] [b]"},
+                      TokenCase{"<noparse>never closed <b>", "[never closed <b>]"},
+                      TokenCase{"<noparse>x</noparse >y", "[x</noparse >y]"},
+                      TokenCase{"<noparse=1>x</noparse>", "[x]"}, TokenCase{"</noparse>stray", "[stray]"},
+                      TokenCase{"<noparse></noparse><b>", "<b>"}, TokenCase{"<noparse>", ""},
+                      TokenCase{"<noparse><noparse></noparse></noparse>", "[<noparse>]"}));
+
+TEST(MarkupReader, EveryKnownNameReadsAsItsTag) {
+    using T = cv::ui::MarkupTag;
+    struct Name {
+        const char* written;
+        T tag;
+    };
+    // clang-format off
+    const Name names[] = {
+        {"align", T::Align}, {"allcaps", T::AllCaps}, {"alpha", T::Alpha}, {"b", T::Bold},
+        {"br", T::LineBreak}, {"color", T::Color}, {"cspace", T::CSpace}, {"font", T::Font},
+        {"font-weight", T::FontWeight}, {"gradient", T::Gradient}, {"i", T::Italic}, {"indent", T::Indent},
+        {"line-height", T::LineHeight}, {"line-indent", T::LineIndent}, {"link", T::Link}, {"lowercase", T::Lowercase},
+        {"margin", T::Margin}, {"margin-left", T::MarginLeft}, {"margin-right", T::MarginRight}, {"mark", T::Mark},
+        {"material", T::Material}, {"mspace", T::MSpace}, {"nobr", T::NoBreak}, {"noparse", T::NoParse},
+        {"page", T::Page}, {"pos", T::Pos}, {"rotate", T::Rotate}, {"s", T::Strike},
+        {"size", T::Size}, {"smallcaps", T::SmallCaps}, {"space", T::Space}, {"sprite", T::Sprite},
+        {"strikethrough", T::Strikethrough}, {"style", T::Style}, {"sub", T::Sub}, {"sup", T::Sup},
+        {"u", T::Underline}, {"uppercase", T::Uppercase}, {"voffset", T::VOffset}, {"width", T::Width},
+    };
+    // clang-format on
+    ASSERT_EQ(std::size(names), static_cast<std::size_t>(T::HexColor));
+    for (const Name& n : names) {
+        std::string upper = n.written;
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        EXPECT_EQ(cv::ui::tag_name(n.tag), n.written);
+        // A closing tag reads as its tag, </br> and </sprite> too; a stray </noparse> is dropped.
+        const std::string closing = "</" + upper + ">";
+        cv::ui::MarkupReader reader(closing);
+        cv::ui::MarkupToken t;
+        const bool read = reader.next(t);
+        if (n.tag == T::NoParse) {
+            EXPECT_FALSE(read) << "a stray closing noparse is dropped";
+            continue;
+        }
+        ASSERT_TRUE(read) << n.written;
+        EXPECT_EQ(t.kind, cv::ui::MarkupToken::Kind::Tag) << n.written;
+        EXPECT_EQ(t.tag, n.tag) << n.written;
+        EXPECT_TRUE(t.closing) << n.written;
+    }
+}
+
+TEST(MarkupReader, ManyEmptyNoparsePairsReadInOneCall) {
+    std::string text;
+    for (int i = 0; i < 200000; ++i) text += "<noparse></noparse>";
+    text += "end";
+    EXPECT_EQ(tokens(text), "[end]");
+}
+
+TEST(MarkupReader, EveryViewLiesInTheTextAndEveryRunHoldsSomething) {
+    const std::vector<std::string> pieces = {"<", ">",     "/",      "=",       " ",     "\"",      "'",
+                                             "b", "br",    "sprite", "noparse", "color", "#",       "FF",
+                                             "x", "index", "name",   "1",       "Ab",    "\xc3\xa9"};
+    std::mt19937 random(7);
+    for (int n = 0; n < 2000; ++n) {
+        std::string text;
+        const int length = static_cast<int>(random() % 16);
+        for (int k = 0; k < length; ++k) text += pieces[random() % pieces.size()];
+        const auto inside = [&](std::string_view v) {
+            return v.empty() || (v.data() >= text.data() && v.data() + v.size() <= text.data() + text.size());
+        };
+        cv::ui::MarkupReader reader(text);
+        cv::ui::MarkupToken t;
+        std::size_t run_end = 0;
+        while (reader.next(t)) {
+            ASSERT_TRUE(inside(t.text) && inside(t.value) && inside(t.sprite.asset) && inside(t.sprite.name))
+                << text;
+            if (t.kind == cv::ui::MarkupToken::Kind::Text) {
+                ASSERT_FALSE(t.text.empty()) << text;
+                // Runs come in the text's order and never overlap.
+                ASSERT_GE(static_cast<std::size_t>(t.text.data() - text.data()), run_end) << text;
+                run_end = static_cast<std::size_t>(t.text.data() - text.data()) + t.text.size();
+            }
+        }
+    }
+}
+
+TEST(Utf8, MalformedBytesReadAsReplacementCharactersOneByteAtATime) {
+    struct Case {
+        std::string text;
+        std::u32string expected;
+    };
+    const Case cases[] = {
+        {"a\xc3\xa9", U"a\u00e9"},
+        {"\xe2\x82\xac", U"\u20ac"},
+        {"\xf0\x9f\x8f\x80", U"\U0001F3C0"},
+        {"\xc3", U"\uFFFD"},              // cut off
+        {"\xe2\x82", U"\uFFFD\uFFFD"},    // cut off: each byte on its own
+        {"\x80x", U"\uFFFDx"},            // a lone continuation byte
+        {"\xc0\xaf", U"\uFFFD"},          // overlong '/'
+        {"\xe0\x80\xaf", U"\uFFFD"},      // overlong, three bytes
+        {"\xed\xa0\x80", U"\uFFFD"},      // a surrogate
+        {"\xf4\x90\x80\x80", U"\uFFFD"},  // past U+10FFFF
+        {"\xff", U"\uFFFD"},
+        {"\xc3(", U"\uFFFD("},
+    };
+    for (const Case& c : cases) {
+        std::u32string got;
+        for (std::size_t at = 0; at < c.text.size();) got.push_back(cv::ui::read_utf8(c.text, at));
+        EXPECT_EQ(got, c.expected) << c.text;
+    }
+    std::size_t at = 3;
+    EXPECT_EQ(cv::ui::read_utf8("abc", at), U'\0');
+    EXPECT_EQ(at, 3u);
 }
 
 TEST(Markup, AnyBytesParseWithoutFault) {
