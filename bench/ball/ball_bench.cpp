@@ -4,10 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <atomic>
-#include <cstdlib>
+#include <cstdint>
 #include <memory>
-#include <new>
 
 #include "content/GameContent.h"
 #include "game/game_flow/StateMachine.h"
@@ -27,27 +25,7 @@
 #include "platform/sdk/services.h"
 #include "platform/store/store.h"
 #include "platform/tween/tween_manager.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-// Counting replacements of the global allocation functions; the compiler cannot tell that this
-// delete pairs with this new.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
+#include "tests/support/alloc_counter.h"
 
 namespace {
 
@@ -137,9 +115,9 @@ BENCHMARK(BM_PhysicsStepThreeBallsInFlight);
 
 // Heap allocations of `frames` idle frames of training, per frame.
 double IdleAllocations(cv::Engine& engine, int frames) {
-    const long before = g_allocations.load();
+    const test_support::AllocationCounter counter;
     for (int i = 0; i < frames; ++i) engine.frame(kFrameDt);
-    return static_cast<double>(g_allocations.load() - before) / frames;
+    return static_cast<double>(counter.count()) / frames;
 }
 
 void BM_TrainingFrame(benchmark::State& state) {
@@ -173,9 +151,9 @@ void BM_AllocationsWhileABallFlies(benchmark::State& state) {
         while (ball->IsActive) {
             // Before the hoop: the scripted arc, the trail and the switch to physics.
             const bool beforeHoop = ball->transform().position().y > 3.3f || frames == 0;
-            const long before = g_allocations.load();
+            const test_support::AllocationCounter counter;
             engine.frame(kFrameDt);
-            const long made = g_allocations.load() - before;
+            const auto made = static_cast<long>(counter.count());
             all += made;
             ++frames;
             if (beforeHoop) {

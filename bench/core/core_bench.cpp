@@ -1,93 +1,21 @@
 // Engine core costs: an idle frame with many components, a frame that updates them, raising an
 // event, and starting and finishing routines. Each benchmark reports heap allocations per
-// iteration, counted by the global operator new below; an idle frame must allocate nothing once
-// warmed up.
+// iteration, counted by the shared counting operator new (tests/support/alloc_counter.h); an idle
+// frame must allocate nothing once warmed up.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdint>
-#include <cstdlib>
-#include <new>
 
 #include "platform/core/engine.h"
 #include "platform/core/event.h"
 #include "platform/core/routine.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
-
-// ---------------------------------------------------------------------------------------------
-// Counting allocator: every global allocation of the process passes through here.
-
-namespace {
-std::atomic<std::uint64_t> g_allocations{0};
-
-void* counted_alloc(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-
-void* counted_aligned_alloc(std::size_t size, std::align_val_t align) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    const auto a = static_cast<std::size_t>(align);
-    const std::size_t rounded = (size + a - 1) / a * a;
-    if (void* p = std::aligned_alloc(a, rounded == 0 ? a : rounded)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return counted_alloc(size);
-}
-void* operator new[](std::size_t size) {
-    return counted_alloc(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new(std::size_t size, std::align_val_t align) {
-    return counted_aligned_alloc(size, align);
-}
-void* operator new[](std::size_t size, std::align_val_t align) {
-    return counted_aligned_alloc(size, align);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
+#include "tests/support/alloc_counter.h"
 
 namespace {
 
 constexpr double kFrameDt = 1.0 / 60.0;
-
-std::uint64_t allocations() {
-    return g_allocations.load(std::memory_order_relaxed);
-}
 
 // Overrides no hook: sits in no list.
 class Idle : public cv::Component {};
@@ -112,9 +40,9 @@ void run_frames(benchmark::State& state) {
 
     std::uint64_t allocs = 0;
     for (auto _ : state) {
-        const std::uint64_t before = allocations();
+        const test_support::AllocationCounter counter;
         engine.frame(kFrameDt);
-        allocs += allocations() - before;
+        allocs += counter.count();
     }
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(allocs), benchmark::Counter::kAvgIterations);
@@ -141,9 +69,9 @@ void BM_EventRaise(benchmark::State& state) {
     std::uint64_t allocs = 0;
     int value = 0;
     for (auto _ : state) {
-        const std::uint64_t before = allocations();
+        const test_support::AllocationCounter counter;
         event.raise(++value);
-        allocs += allocations() - before;
+        allocs += counter.count();
     }
     benchmark::DoNotOptimize(sum);
     state.counters["allocs_per_raise"] =
@@ -168,9 +96,9 @@ void BM_RoutineStartAndFinish(benchmark::State& state) {
     std::uint64_t runs = 0;
     std::uint64_t allocs = 0;
     for (auto _ : state) {
-        const std::uint64_t before = allocations();
+        const test_support::AllocationCounter counter;
         (void)owner.start_routine(finishes_at_once(runs));
-        allocs += allocations() - before;
+        allocs += counter.count();
     }
     benchmark::DoNotOptimize(runs);
     state.counters["allocs_per_routine"] =
@@ -186,10 +114,10 @@ void BM_RoutineAcrossAFrame(benchmark::State& state) {
     for (int i = 0; i < 10; ++i) engine.frame(kFrameDt);
     std::uint64_t allocs = 0;
     for (auto _ : state) {
-        const std::uint64_t before = allocations();
+        const test_support::AllocationCounter counter;
         (void)owner.start_routine(waits_one_frame(runs));
         engine.frame(kFrameDt);
-        allocs += allocations() - before;
+        allocs += counter.count();
     }
     if (runs != static_cast<std::uint64_t>(state.iterations()))
         state.SkipWithError("a routine did not finish");

@@ -2,31 +2,14 @@
 // heap allocations such a frame makes once it has settled: the target is none.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include <cstdint>
 
 #include "content/GameContent.h"
 #include "platform/core/engine.h"
 #include "platform/input/pointer_input.h"
 #include "platform/sdk/services.h"
 #include "platform/store/store.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-
-// Out of line, so the compiler does not pair malloc and free across the replaced operators.
-[[gnu::noinline]] void* CountedAllocate(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void Release(void* p) noexcept { std::free(p); }
-}  // namespace
-
-void* operator new(std::size_t size) { return CountedAllocate(size); }
-void operator delete(void* p) noexcept { Release(p); }
-void operator delete(void* p, std::size_t) noexcept { Release(p); }
+#include "tests/support/alloc_counter.h"
 
 namespace {
 
@@ -47,12 +30,12 @@ void BM_IdleTrainingIntroFrame(benchmark::State& state) {
         // Past the intro's half-second wait: the level is idle from here on.
         for (int i = 0; i < 120; ++i) engine.frame(1.0 / 60.0);
 
-        long allocations = 0;
+        std::uint64_t allocations = 0;
         std::int64_t frames = 0;
         for (auto _ : state) {
-            const long before = g_allocations.load();
+            const test_support::AllocationCounter counter;
             engine.frame(1.0 / 60.0);
-            allocations += g_allocations.load() - before;
+            allocations += counter.count();
             ++frames;
         }
         state.counters["allocations_per_frame"] =

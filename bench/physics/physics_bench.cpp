@@ -13,8 +13,8 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -24,9 +24,9 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
+#include "tests/support/alloc_counter.h"
 
 namespace {
-std::atomic<long> g_new_calls{0};
 std::atomic<long> g_bullet_calls{0};
 
 void* bullet_alloc(std::size_t size) {
@@ -37,21 +37,6 @@ void bullet_free(void* p) {
     std::free(p);
 }
 }  // namespace
-
-// GCC 12 takes the replaced delete below for a mismatch with malloc; it is the intended pairing.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    ++g_new_calls;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -147,15 +132,15 @@ void BM_TrainingScenePhysicsStep(benchmark::State& state) {
         // Several throws of each ball: every pair, manifold and distance-field cell has been made.
         for (int i = 0; i < 1200; ++i) scene.step();
 
-        long new_calls = 0;
+        std::uint64_t new_calls = 0;
         long bullet_calls = 0;
         std::int64_t steps = 0;
         std::size_t touching = 0;
         for (auto _ : state) {
-            const long new_before = g_new_calls.load();
+            const test_support::AllocationCounter step_allocations;
             const long bullet_before = g_bullet_calls.load();
             scene.step();
-            new_calls += g_new_calls.load() - new_before;
+            new_calls += step_allocations.count();
             bullet_calls += g_bullet_calls.load() - bullet_before;
             touching += scene.world().touching_pair_count();
             ++steps;

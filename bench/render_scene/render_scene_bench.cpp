@@ -9,39 +9,16 @@
 #include <epoxy/gl.h>
 #include <stb_image_write.h>
 
-#include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "platform/render/scene_renderer.h"
 #include "tests/render_meshes/training_scene.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-
-[[gnu::noinline]] void* CountedAllocate(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void Release(void* p) noexcept {
-    std::free(p);
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return CountedAllocate(size);
-}
-void operator delete(void* p) noexcept {
-    Release(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    Release(p);
-}
+#include "tests/support/alloc_counter.h"
 
 namespace {
 
@@ -117,12 +94,12 @@ void BM_DrawTrainingScene(benchmark::State& state) {
                      (std::string("scene_") + cv::render::quality_name(quality) + ".png"));
     }
 
-    long allocations = 0;
+    std::uint64_t allocations = 0;
     std::int64_t draws = 0;
     for (auto _ : state) {
-        const long before = g_allocations.load();
+        const test_support::AllocationCounter counter;
         stats = renderer.draw(scene.scene(), kWidth, kHeight);
-        allocations += g_allocations.load() - before;
+        allocations += counter.count();
         glFinish();
         ++draws;
     }

@@ -1,18 +1,17 @@
 // The UI pass: laying out the game's screens into the draw list (the CPU half, every frame) and,
 // where a display can be made, submitting it with GL. Each benchmark reports heap allocations per
-// frame of the measured call only, counted by the global operator new below; a warm frame must
-// allocate nothing, also while a label changes its text every frame.
+// frame of the measured call only, counted by the shared counting operator new
+// (tests/support/alloc_counter.h); a warm frame must allocate nothing, also while a label changes
+// its text every frame.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
 #include <epoxy/gl.h>
 
-#include <atomic>
 #include <cstdint>
-#include <cstdlib>
+#include <cstdio>
 #include <fstream>
 #include <memory>
-#include <new>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -36,80 +35,11 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
-
-// ---------------------------------------------------------------------------------------------
-// Counting allocator: every global allocation of the process passes through here.
-
-namespace {
-std::atomic<std::uint64_t> g_allocations{0};
-
-void* counted_alloc(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-
-void* counted_aligned_alloc(std::size_t size, std::align_val_t align) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    const auto a = static_cast<std::size_t>(align);
-    const std::size_t rounded = (size + a - 1) / a * a;
-    if (void* p = std::aligned_alloc(a, rounded == 0 ? a : rounded)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return counted_alloc(size);
-}
-void* operator new[](std::size_t size) {
-    return counted_alloc(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new(std::size_t size, std::align_val_t align) {
-    return counted_aligned_alloc(size, align);
-}
-void* operator new[](std::size_t size, std::align_val_t align) {
-    return counted_aligned_alloc(size, align);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
+#include "tests/support/alloc_counter.h"
 
 namespace {
 
 constexpr double kFrameDt = 1.0 / 60.0;
-
-std::uint64_t allocations() {
-    return g_allocations.load(std::memory_order_relaxed);
-}
 
 // The game's screens, shown: the money bar, the settings panel with its toggles (one held down),
 // the feedback texts and the floating message, and two texts standing in the world.
@@ -203,9 +133,9 @@ void build_frames(benchmark::State& state, bool changing) {
             label = std::to_string(money++ % 100000);
             screens.money()->set_text(label);  // the label's own parse is not the UI pass's cost
         }
-        const std::uint64_t before = allocations();
+        const test_support::AllocationCounter counter;
         builder.build(screens.scene(), 1080, 1920, list);
-        allocs += allocations() - before;
+        allocs += counter.count();
         benchmark::DoNotOptimize(list.vertices.data());
     }
     report(state, allocs, list);
@@ -249,9 +179,9 @@ void BM_UiDraw_Gl(benchmark::State& state) {
             glFinish();
             std::uint64_t allocs = 0;
             for (auto _ : state) {
-                const std::uint64_t before = allocations();
+                const test_support::AllocationCounter counter;
                 const cv::render::DrawStats stats = ui.draw(screens.scene(), 540, 960);
-                allocs += allocations() - before;
+                allocs += counter.count();
                 benchmark::DoNotOptimize(stats);
                 glFinish();  // the driver's work belongs to the frame
             }

@@ -4,36 +4,14 @@
 // is none.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/tween/tween_manager.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-// A counting replacement of the global allocator. g++ 12 takes free() in a replaced operator
-// delete for a mismatch with operator new; here they are a matched pair by construction.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
+#include "tests/support/alloc_counter.h"
 
 namespace {
 
@@ -66,19 +44,20 @@ struct World {
     }
 };
 
-void report_allocations(benchmark::State& state, long allocations, std::int64_t runs, const char* name) {
+void report_allocations(benchmark::State& state, std::uint64_t allocations, std::int64_t runs,
+                        const char* name) {
     state.counters[name] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(runs ? runs : 1));
 }
 
 void BM_FrameWith10000Tweens(benchmark::State& state) {
     World world;
-    long allocations = 0;
+    std::uint64_t allocations = 0;
     std::int64_t frames = 0;
     for (auto _ : state) {
-        const long before = g_allocations.load();
+        const test_support::AllocationCounter counter;
         world.engine.frame(kFrame);
-        allocations += g_allocations.load() - before;
+        allocations += counter.count();
         ++frames;
     }
     state.counters["tweens"] = static_cast<double>(world.tweens.active_count());
@@ -88,12 +67,12 @@ BENCHMARK(BM_FrameWith10000Tweens)->Unit(benchmark::kMicrosecond);
 
 void BM_TweenPassWith10000Tweens(benchmark::State& state) {
     World world;
-    long allocations = 0;
+    std::uint64_t allocations = 0;
     std::int64_t passes = 0;
     for (auto _ : state) {
-        const long before = g_allocations.load();
+        const test_support::AllocationCounter counter;
         world.tweens.after_update(static_cast<float>(kFrame), static_cast<float>(kFrame));
-        allocations += g_allocations.load() - before;
+        allocations += counter.count();
         ++passes;
     }
     report_allocations(state, allocations, passes, "allocations_per_pass");
@@ -113,12 +92,12 @@ void BM_MakeAndFinishTweens(benchmark::State& state) {
         engine.frame(kFrame);
     };
     burst();
-    long allocations = 0;
+    std::uint64_t allocations = 0;
     std::int64_t made = 0;
     for (auto _ : state) {
-        const long before = g_allocations.load();
+        const test_support::AllocationCounter counter;
         burst();
-        allocations += g_allocations.load() - before;
+        allocations += counter.count();
         made += 1000;
     }
     benchmark::DoNotOptimize(value);

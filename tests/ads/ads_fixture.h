@@ -28,6 +28,7 @@
 #include "platform/store/store.h"
 #include "platform/tween/tween_manager.h"
 #include "tests/support/event_lines.h"
+#include "tests/support/game_scene.h"
 #include "tests/support/temp_folder.h"
 
 namespace ads_test {
@@ -45,44 +46,22 @@ inline const std::string kRewardedUnit = "9a8b7c6d5e4f3021";
 
 using test_support::TempFolder;
 
-class AdsTest : public ::testing::Test {
+class AdsTest : public ::testing::Test, protected test_support::GameScene {
 protected:
     void SetUp() override {
-        savedApp_ = cv::application();
+        begin_game_test();
         cv::application().platform = cv::Platform::Android;
         cv::application().version = "1.0";
-        cv::log::set_console_level(cv::log::Level::Warning);
-        store_ = cv::Store::open_in_memory();
-        cv::Store::set_current(store_.get());
-        cv::sdk::services().reset();
-        cv::sdk::ad_network().reset();
-        AdManager::ResetStatics();
-        GameConstants::IsChineseBuild = false;
-        // A test that starts over within itself begins a fresh log.
-        fs::remove(data_.path() / "events.jsonl");
-        ASSERT_TRUE(cv::sdk::services().event_log.open(data_.path()));
+        ASSERT_TRUE(open_fresh_event_log(data_.path()));
         auto& settings = cv::sdk::services().settings;
         settings.ad_sdk_key = kSdkKey;
         settings.ad_units.banner = {kBannerUnit};
         settings.ad_units.interstitial = {kInterstitialUnit};
         settings.ad_units.rewarded = {kRewardedUnit};
-        engine_ = std::make_unique<cv::Engine>();
-        engine_->add_module<cv::TweenManager>();
-        engine_->add_module<cv::sdk::AdNetworkModule>();
-        cv::sdk::services().event_log.set_clock([e = engine_.get()] { return e->clock().time; });
+        make_game_engine({.finger = false, .physics = false, .audio = false, .ad_network = true});
     }
 
-    void TearDown() override {
-        cv::sdk::services().event_log.set_clock(nullptr);
-        engine_.reset();
-        cv::sdk::ad_network().reset();
-        AdManager::ResetStatics();
-        cv::sdk::services().reset();
-        cv::Store::set_current(nullptr);
-        store_.reset();
-        cv::application() = savedApp_;
-        GameConstants::IsChineseBuild = false;
-    }
+    void TearDown() override { end_game_test(); }
 
     static void Remote(const std::string& key, const std::string& value) {
         cv::sdk::services().remote_config.set(key, value);
@@ -180,11 +159,8 @@ protected:
     }
 
     TempFolder data_{"ads"};
-    cv::ApplicationInfo savedApp_;
-    std::unique_ptr<cv::Store> store_;
     Level training_, match_;
     LevelList levels_;
-    std::unique_ptr<cv::Engine> engine_;
     double lastDt_ = 0.0;
 };
 

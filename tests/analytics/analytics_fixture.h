@@ -20,7 +20,6 @@
 #include "game/league/OpponentTeamManager.h"
 #include "game/services/App.h"
 #include "game/services/GameConstants.h"
-#include "platform/core/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -28,8 +27,7 @@
 #include "platform/sdk/services.h"
 #include "platform/store/store.h"
 #include "tests/support/event_lines.h"
-#include "tests/support/temp_folder.h"
-#include "tests/support/event_lines.h"
+#include "tests/support/game_scene.h"
 #include "tests/support/temp_folder.h"
 
 namespace analytics_test {
@@ -51,34 +49,15 @@ inline std::vector<std::string> Calls(const std::vector<Json>& events) {
     return out;
 }
 
-class ServicesTest : public ::testing::Test {
+class ServicesTest : public ::testing::Test, protected test_support::GameScene {
 protected:
     void SetUp() override {
-        savedApp_ = cv::application();
-        cv::log::set_console_level(cv::log::Level::Warning);
-        store_ = cv::Store::open_in_memory();
-        cv::Store::set_current(store_.get());
-        cv::sdk::services().reset();
-        // Tests that start over within themselves begin a fresh log.
-        fs::remove(data_ / "events.jsonl");
-        ASSERT_TRUE(cv::sdk::services().event_log.open(data_.path()));
-        App::IsCrashAnalyticsReady = false;
-        GameConstants::IsChineseBuild = false;
-        engine_ = std::make_unique<cv::Engine>();
-        cv::sdk::services().event_log.set_clock([e = engine_.get()] { return e->clock().time; });
+        begin_game_test();
+        ASSERT_TRUE(open_fresh_event_log(data_.path()));
+        make_game_engine(test_support::kBareEngine);
     }
 
-    void TearDown() override {
-        cv::sdk::services().event_log.set_clock(nullptr);
-        engine_.reset();
-        content_.reset();
-        cv::sdk::services().reset();
-        cv::Store::set_current(nullptr);
-        store_.reset();
-        cv::application() = savedApp_;
-        App::IsCrashAnalyticsReady = false;
-        GameConstants::IsChineseBuild = false;
-    }
+    void TearDown() override { end_game_test(); }
 
     // Made inactive, so a test can still set its fields; Wake() activates it.
     template <typename T>
@@ -113,10 +92,9 @@ protected:
     }
     // The authored game scene, as the game runs it.
     void AddGameScene() {
-        auto loaded = LoadGameContent();
+        const auto loaded = load_game_content();
         ASSERT_TRUE(loaded) << loaded.error();
-        content_ = std::move(loaded).value();
-        engine_->scene().instantiate(content_->gameScene);
+        spawn_game_scene();
     }
 
     void Frame() { engine_->frame(kFrameDt); }
@@ -143,13 +121,9 @@ protected:
     }
 
     TempFolder data_{"analytics"};
-    cv::ApplicationInfo savedApp_;
-    std::unique_ptr<cv::Store> store_;
-    std::unique_ptr<GameContent> content_;
     LeagueContent league_;
     Level training_, match_;
     LevelList levels_;
-    std::unique_ptr<cv::Engine> engine_;
 };
 
 }  // namespace analytics_test

@@ -1,15 +1,11 @@
 // Once warmed up, a frame of the animation components allocates nothing: an animator switching
 // states on triggers and parameters set by id and by name, a particle stream at its steady
 // count, a trail following a moving object, a material recoloured and a curve and gradient
-// evaluated each frame. Counted by the global operator new below, which every test of this binary
-// goes through.
+// evaluated each frame. Counted by the shared counting operator new (tests/support/alloc_counter.h),
+// which every test of this binary goes through.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdint>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 
 #include "anim_fixture.h"
@@ -19,23 +15,7 @@
 #include "platform/core/material.h"
 #include "platform/core/particle_system.h"
 #include "platform/core/trail_renderer.h"
-
-namespace {
-std::atomic<std::uint64_t> g_allocations{0};
-
-void* counted(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return counted(size); }
-void* operator new[](std::size_t size) { return counted(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/alloc_counter.h"
 
 namespace anim_test {
 namespace {
@@ -108,11 +88,9 @@ TEST_F(AnimAllocationTest, SteadyFramesAllocateNothing) {
 
     run_frames(120);
     const int changes_before = driver.clip_changes;
-    const std::uint64_t before = g_allocations.load();
+    const test_support::AllocationCounter counter;
     run_frames(240);
-    const std::uint64_t after = g_allocations.load();
-
-    EXPECT_EQ(after - before, 0u);
+    EXPECT_EQ(counter.count(), 0u);
     EXPECT_GT(sweat.particle_count(), 20u) << "the stream was running";
     EXPECT_GT(trail.position_count(), 20u) << "the trail was sampling";
     EXPECT_NE(driver.sum, 0.0f);

@@ -34,19 +34,17 @@
 #include "game/shooting/Basket.h"
 #include "game/shooting/ShootController.h"
 #include "game/shooting/ShootTargetAreaController.h"
-#include "platform/audio/audio_device.h"
 #include "platform/audio/audio_source.h"
-#include "platform/core/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/event.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
-#include "platform/input/pointer_input.h"
 #include "platform/input/pointer_source.h"
 #include "platform/physics/physics_world.h"
 #include "platform/sdk/services.h"
 #include "platform/store/store.h"
 #include "platform/tween/tween_manager.h"
+#include "tests/support/game_scene.h"
 #include "tests/support/listen.h"
 #include "tests/support/temp_folder.h"
 
@@ -55,8 +53,6 @@ namespace ball_test {
 namespace fs = std::filesystem;
 
 inline constexpr double kFrameDt = 1.0 / 60.0;
-// Somewhere on the court, away from any user interface.
-inline constexpr glm::vec2 kCourtPoint{540.0f, 1500.0f};
 
 using test_support::TempFolder;
 using test_support::Listen;
@@ -74,30 +70,15 @@ struct Outcome {
     bool knockedBoard = false;  // the board was struck
 };
 
-class BallTest : public ::testing::Test {
+class BallTest : public ::testing::Test, protected test_support::GameScene {
 protected:
     void SetUp() override {
-        savedApp_ = cv::application();
-        cv::log::set_console_level(cv::log::Level::Warning);
-        store_ = cv::Store::open_in_memory();
-        cv::Store::set_current(store_.get());
-        cv::sdk::services().reset();
+        begin_game_test();
         ASSERT_TRUE(cv::sdk::services().event_log.open(data_.path()));
-        DeviceHaptics::Reset();
         cv::log::reset_error_count();
     }
 
-    void TearDown() override {
-        cv::sdk::services().event_log.set_clock(nullptr);
-        engine_.reset();
-        content_.reset();
-        cv::sdk::services().event_log.close();
-        cv::sdk::services().reset();
-        DeviceHaptics::Reset();
-        cv::Store::set_current(nullptr);
-        store_.reset();
-        cv::application() = savedApp_;
-    }
+    void TearDown() override { end_game_test(); }
 
     // A versioned remote value as published for this build.
     static void SetRemote(RemoteKey key, const std::string& value) {
@@ -106,19 +87,8 @@ protected:
     }
 
     void Start() {
-        auto loaded = LoadGameContent();
-        ASSERT_TRUE(loaded) << loaded.error();
-        content_ = std::move(loaded).value();
-        engine_ = std::make_unique<cv::Engine>();
-        cv::sdk::services().event_log.set_clock([e = engine_.get()] { return e->clock().time; });
-        auto& pointer = engine_->add_module<cv::PointerInput>(engine_->clock());
-        pointer.set_screen_size({cv::HEADLESS_SCREEN_WIDTH, cv::HEADLESS_SCREEN_HEIGHT});
-        finger_ = &pointer.emplace_source<cv::ManualPointerSource>();
-        engine_->add_module<cv::TweenManager>();
-        world_ = &engine_->add_module<cv::PhysicsWorld>(*engine_);
-        engine_->add_module<cv::AudioDevice>(cv::AudioDeviceOptions{cv::AudioMode::Silent});
-        engine_->scene().instantiate(content_->gameScene);
-        Frame();
+        const auto started = start_game();
+        ASSERT_TRUE(started) << started.error();
         ASSERT_NE(StateMachine::Instance, nullptr);
         ASSERT_NE(Machine().UserPlayer, nullptr);
         ASSERT_NE(Machine().OpponentPlayer, nullptr);
@@ -127,11 +97,7 @@ protected:
 
     // Through the intro: one hold after its wait starts training.
     void StartTraining() {
-        Frames(31);
-        finger_->press(kCourtPoint);
-        Frame();
-        finger_->release();
-        Frame();
+        start_training();
         ASSERT_EQ(Machine().CurrentState(), Machine().TrainingState);
         // That hold was a shot of its own: call its throw off, so that every ball is still in hand.
         ShootController& shot = *User().ShootController();
@@ -200,12 +166,6 @@ protected:
     int Stored(const char* key) const { return store_->get_int(key, 0); }
 
     TempFolder data_{"ball"};
-    cv::ApplicationInfo savedApp_;
-    std::unique_ptr<cv::Store> store_;
-    std::unique_ptr<GameContent> content_;
-    std::unique_ptr<cv::Engine> engine_;
-    cv::ManualPointerSource* finger_ = nullptr;
-    cv::PhysicsWorld* world_ = nullptr;
 };
 
 }  // namespace ball_test

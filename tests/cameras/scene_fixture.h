@@ -12,7 +12,6 @@
 #include "game/game_flow/EnvironmentChanger.h"
 #include "game/game_flow/GameManager.h"
 #include "game/game_flow/StateMachine.h"
-#include "platform/core/application.h"
 #include "platform/core/camera.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -21,37 +20,25 @@
 #include "platform/sdk/services.h"
 #include "platform/store/store.h"
 #include "platform/tween/tween_manager.h"
+#include "tests/support/game_scene.h"
 
 namespace camera_test {
 
-class GameSceneTest : public ::testing::Test {
+class GameSceneTest : public ::testing::Test, protected test_support::GameScene {
   protected:
     static constexpr double kFrameDt = 1.0 / 60.0;
 
     void SetUp() override {
-        savedApp_ = cv::application();
-        cv::log::set_console_level(cv::log::Level::Warning);
-        store_ = cv::Store::open_in_memory();
-        cv::Store::set_current(store_.get());
-        cv::sdk::services().reset();
-        auto loaded = LoadGameContent();
+        begin_game_test();
+        const auto loaded = load_game_content();
         ASSERT_TRUE(loaded) << loaded.error();
-        content_ = std::move(loaded).value();
     }
 
-    void TearDown() override {
-        engine_.reset();
-        content_.reset();
-        cv::sdk::services().reset();
-        cv::Store::set_current(nullptr);
-        store_.reset();
-        cv::application() = savedApp_;
-    }
+    void TearDown() override { end_game_test(); }
 
     void Start() {
-        engine_ = std::make_unique<cv::Engine>();
-        engine_->add_module<cv::TweenManager>();
-        engine_->scene().instantiate(content_->gameScene);
+        make_game_engine(test_support::kTweensOnly);
+        spawn_game_scene();
         Frame();
     }
 
@@ -77,10 +64,6 @@ class GameSceneTest : public ::testing::Test {
     cv::Transform& Cam() const { return cv::Camera::main()->transform(); }
     cv::Transform& Holder() const { return *Cam().parent(); }
 
-    cv::ApplicationInfo savedApp_;
-    std::unique_ptr<cv::Store> store_;
-    std::unique_ptr<GameContent> content_;
-    std::unique_ptr<cv::Engine> engine_;
 };
 
 }  // namespace camera_test

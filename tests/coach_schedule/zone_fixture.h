@@ -16,7 +16,6 @@
 #include "game/coach_schedule/ShootZoneManager.h"
 #include "game/game_flow/BraskGameManager.h"
 #include "game/game_flow/GameManager.h"
-#include "platform/core/application.h"
 #include "platform/core/camera.h"
 #include "platform/core/engine.h"
 #include "platform/core/event.h"
@@ -27,6 +26,7 @@
 #include "platform/sdk/services.h"
 #include "platform/store/store.h"
 #include "platform/tween/tween_manager.h"
+#include "tests/support/game_scene.h"
 #include "tests/support/listen.h"
 #include "tests/support/temp_folder.h"
 
@@ -37,24 +37,10 @@ inline constexpr double kFrameDt = 1.0 / 60.0;
 using test_support::TempFolder;
 using Listen = test_support::Listen<>;
 
-class ZoneTest : public ::testing::Test {
+class ZoneTest : public ::testing::Test, protected test_support::GameScene {
   protected:
-    void SetUp() override {
-        savedApp_ = cv::application();
-        cv::log::set_console_level(cv::log::Level::Warning);
-        store_ = cv::Store::open_in_memory();
-        cv::Store::set_current(store_.get());
-        cv::sdk::services().reset();
-    }
-
-    void TearDown() override {
-        engine_.reset();
-        content_.reset();
-        cv::sdk::services().reset();
-        cv::Store::set_current(nullptr);
-        store_.reset();
-        cv::application() = savedApp_;
-    }
+    void SetUp() override { begin_game_test(); }
+    void TearDown() override { end_game_test(); }
 
     // A versioned remote value as published for this build (app version 1.0).
     static void Remote(const std::string& member, const std::string& value) {
@@ -63,19 +49,12 @@ class ZoneTest : public ::testing::Test {
     void Store(const char* key, int value) { ASSERT_TRUE(store_->set_int(key, value)); }
     int Stored(const char* key) const { return store_->get_int(key, -12345); }
 
-    void MakeEngine() {
-        engine_ = std::make_unique<cv::Engine>();
-        engine_->add_module<cv::TweenManager>();
-    }
+    void MakeEngine() { make_game_engine(test_support::kTweensOnly); }
 
     // The authored content and game scene, with one frame run (the level root and court start).
     void StartGame() {
-        auto loaded = LoadGameContent();
-        ASSERT_TRUE(loaded) << loaded.error();
-        content_ = std::move(loaded).value();
-        MakeEngine();
-        engine_->scene().instantiate(content_->gameScene);
-        Frame();
+        const auto started = start_game(test_support::kTweensOnly);
+        ASSERT_TRUE(started) << started.error();
     }
 
     // A manager over `zones`, woken with the remote and store as they are now.
@@ -112,10 +91,6 @@ class ZoneTest : public ::testing::Test {
         return out;
     }
 
-    cv::ApplicationInfo savedApp_;
-    std::unique_ptr<cv::Store> store_;
-    std::unique_ptr<GameContent> content_;
-    std::unique_ptr<cv::Engine> engine_;
 };
 
 // Hand-made zones with authored targets 1000, 1001, ... (so a kept target is easy to see).

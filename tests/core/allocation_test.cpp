@@ -1,45 +1,17 @@
 // A steady frame allocates nothing: components in every list, routines resuming each frame and
-// each step, and an event raised from update. Counted by the global operator new below, which
-// every test of this binary goes through.
+// each step, and an event raised from update. Counted by the shared counting operator new
+// (tests/support/alloc_counter.h), which every test of this binary goes through; the last tests
+// check that counter itself.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdint>
-#include <cstdlib>
 #include <new>
+#include <thread>
 
 #include "core_fixture.h"
 #include "platform/core/event.h"
 #include "platform/core/routine.h"
-
-namespace {
-std::atomic<std::uint64_t> g_allocations{0};
-
-void* counted(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return counted(size);
-}
-void* operator new[](std::size_t size) {
-    return counted(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "tests/support/alloc_counter.h"
 
 namespace core_test {
 namespace {
@@ -107,10 +79,9 @@ TEST_F(CoreTest, SteadyFramesAllocateNothing) {
     }
     run_frames(10);
 
-    const std::uint64_t before = g_allocations.load();
+    const test_support::AllocationCounter counter;
     run_frames(120);
-    const std::uint64_t during = g_allocations.load() - before;
-    EXPECT_EQ(during, 0u) << "allocations in 120 steady frames";
+    EXPECT_EQ(counter.count(), 0u) << "allocations in 120 steady frames";
     EXPECT_EQ(frames, 50u * 129u);
     EXPECT_GT(steps, 0u);
     EXPECT_GT(timed, 0u);
@@ -120,10 +91,68 @@ TEST_F(CoreTest, SteadyFramesAllocateNothing) {
     (void)s;
 }
 
-TEST(CountingAllocatorTest, SeesAllocations) {
-    const std::uint64_t before = g_allocations.load();
-    int* volatile p = new int(3);
-    EXPECT_EQ(g_allocations.load() - before, 1u);
+using test_support::AllocationCounter;
+
+// Every form of operator new counts once; the aligned forms keep their alignment.
+TEST(CountingAllocatorTest, SeesEveryFormOfNew) {
+    struct alignas(64) Wide {
+        char bytes[64];
+    };
+    const AllocationCounter counter;
+    int* volatile one = new int(3);
+    EXPECT_EQ(counter.count(), 1u);
+    int* volatile many = new int[10];
+    EXPECT_EQ(counter.count(), 2u);
+    int* volatile quiet = new (std::nothrow) int(4);
+    ASSERT_NE(quiet, nullptr);
+    EXPECT_EQ(counter.count(), 3u);
+    Wide* volatile wide = new Wide;
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(wide) % 64, 0u) << "the aligned form keeps its alignment";
+    Wide* volatile wides = new Wide[3];
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(wides) % 64, 0u);
+    EXPECT_EQ(counter.count(), 5u);
+    delete one;
+    delete[] many;
+    delete quiet;
+    delete wide;
+    delete[] wides;
+    EXPECT_EQ(counter.count(), 5u) << "freeing is not an allocation";
+}
+
+// The pointers are volatile so that the compiler cannot drop an allocation that nothing reads.
+TEST(CountingAllocatorTest, CountsFromConstructionOrRestart) {
+    long* volatile early = new long(1);
+    AllocationCounter counter;
+    EXPECT_EQ(counter.count(), 0u) << "what came before is not counted";
+    char* volatile buffer = new char[1000];
+    EXPECT_EQ(counter.count(), 1u);
+    counter.restart();
+    EXPECT_EQ(counter.count(), 0u);
+    long* volatile late = new long(2);
+    long* volatile later = new long(3);
+    EXPECT_EQ(counter.count(), 2u);
+    delete early;
+    delete[] buffer;
+    delete late;
+    delete later;
+}
+
+// A counter of this thread alone leaves out what another thread allocates.
+TEST(CountingAllocatorTest, ThreadsMineLeavesOutOtherThreads) {
+    const AllocationCounter all;
+    const AllocationCounter mine(AllocationCounter::Threads::Mine);
+    std::thread worker([] {
+        for (int i = 0; i < 20; ++i) {
+            int* volatile p = new int(i);
+            delete p;
+        }
+    });
+    worker.join();
+    const std::uint64_t made_here = mine.count();  // starting a thread may allocate on this one
+    EXPECT_LT(made_here, 20u) << "the worker's allocations are not this thread's";
+    EXPECT_GE(all.count(), made_here + 20);
+    int* volatile p = new int(7);
+    EXPECT_EQ(mine.count(), made_here + 1);
     delete p;
 }
 

@@ -21,17 +21,15 @@
 #include "game/game_flow/GameManager.h"
 #include "game/game_flow/State.h"
 #include "game/game_flow/StateMachine.h"
-#include "platform/core/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/event.h"
 #include "platform/core/log.h"
-#include "platform/audio/audio_device.h"
-#include "platform/input/pointer_input.h"
 #include "platform/tween/tween_manager.h"
 #include "platform/input/pointer_source.h"
 #include "platform/sdk/services.h"
 #include "platform/store/store.h"
 #include "tests/support/event_lines.h"
+#include "tests/support/game_scene.h"
 #include "tests/support/listen.h"
 #include "tests/support/temp_folder.h"
 
@@ -106,41 +104,27 @@ private:
     std::vector<std::string>* log_;
 };
 
-class GameFlowTest : public ::testing::Test {
+class GameFlowTest : public ::testing::Test, protected test_support::GameScene {
 protected:
     void SetUp() override {
-        savedApp_ = cv::application();
-        cv::log::set_console_level(cv::log::Level::Warning);
-        store_ = cv::Store::open_in_memory();
-        cv::Store::set_current(store_.get());
-        cv::sdk::services().reset();
+        begin_game_test();
         ASSERT_TRUE(cv::sdk::services().event_log.open(data_.path()));
 
-        auto loaded = LoadGameContent();
+        const auto loaded = load_game_content();
         ASSERT_TRUE(loaded) << loaded.error();
-        content_ = std::move(loaded).value();
 
-        engine_ = std::make_unique<cv::Engine>();
-        cv::sdk::services().event_log.set_clock([e = engine_.get()] { return e->clock().time; });
-        auto& pointer = engine_->add_module<cv::PointerInput>(engine_->clock());
-        finger_ = &pointer.emplace_source<cv::ManualPointerSource>();
-        engine_->add_module<cv::TweenManager>();
-        engine_->add_module<cv::AudioDevice>(cv::AudioDeviceOptions{cv::AudioMode::Silent});
+        // The flow's states need no physics world.
+        make_game_engine({.physics = false});
+        // Before the scene is spawned, so that no state change is missed.
         stateChanges_ = StateMachine::OnStateChanged.subscribe([this](State* s) {
             changes_.push_back({engine_->clock().frame, s ? s->Name() : std::string("none")});
         });
-        engine_->scene().instantiate(content_->gameScene);
+        spawn_game_scene();
     }
 
     void TearDown() override {
         StateMachine::OnStateChanged.unsubscribe(stateChanges_);
-        cv::sdk::services().event_log.set_clock(nullptr);
-        engine_.reset();
-        content_.reset();
-        cv::sdk::services().reset();
-        cv::Store::set_current(nullptr);
-        store_.reset();
-        cv::application() = savedApp_;
+        end_game_test();
     }
 
     // Runs frames until `frame` (the engine's frame index) has run.
@@ -184,11 +168,6 @@ protected:
     }
 
     TempFolder data_{"flow"};
-    cv::ApplicationInfo savedApp_;
-    std::unique_ptr<cv::Store> store_;
-    std::unique_ptr<GameContent> content_;
-    std::unique_ptr<cv::Engine> engine_;
-    cv::ManualPointerSource* finger_ = nullptr;
     std::vector<Change> changes_;
     cv::Subscription stateChanges_;
     std::uint64_t framesRun_ = 0;

@@ -13,14 +13,13 @@
 #include "content/GameContent.h"
 #include "content/LeagueContent.h"
 #include "game/league/OpponentTeamManager.h"
-#include "platform/core/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/sdk/services.h"
 #include "platform/store/store.h"
-#include "tests/support/temp_folder.h"
+#include "tests/support/game_scene.h"
 #include "tests/support/temp_folder.h"
 
 namespace league_test {
@@ -48,27 +47,18 @@ inline OpponentTeams MakeLeague(int teams, int firstId = 1) {
     return OpponentTeams(std::move(list));
 }
 
-class LeagueTest : public ::testing::Test {
+// The league alone on a bare engine, without the game scene.
+class LeagueTest : public ::testing::Test, protected test_support::GameScene {
 protected:
     void SetUp() override {
-        savedApp_ = cv::application();
-        cv::log::set_console_level(cv::log::Level::Warning);
-        store_ = cv::Store::open_in_memory();
-        cv::Store::set_current(store_.get());
-        cv::sdk::services().reset();
+        begin_game_test();
         auto league = LoadLeagueContent(AuthoredLeagueFile());
         ASSERT_TRUE(league) << league.error();
         league_ = std::move(league).value();
-        engine_ = std::make_unique<cv::Engine>();
+        make_game_engine(test_support::kBareEngine);
     }
 
-    void TearDown() override {
-        engine_.reset();
-        cv::sdk::services().reset();
-        cv::Store::set_current(nullptr);
-        store_.reset();
-        cv::application() = savedApp_;
-    }
+    void TearDown() override { end_game_test(); }
 
     // The manager over the authored league, woken at once.
     OpponentTeamManager& Start() {
@@ -88,10 +78,7 @@ protected:
     void Defeat(int id) { ASSERT_TRUE(store_->set_int("Defeated_OpponentId_" + std::to_string(id), 1)); }
     const OpponentTeams& BuiltIn() const { return league_.teams->OpponentTeams; }
 
-    cv::ApplicationInfo savedApp_;
-    std::unique_ptr<cv::Store> store_;
     LeagueContent league_;
-    std::unique_ptr<cv::Engine> engine_;
 };
 
 }  // namespace league_test

@@ -1,53 +1,23 @@
 // Once warmed up, a frame of the web module allocates nothing on the main thread, whether no
-// request is pending or one is still in flight. Counted per thread by the global operator new
-// below, which every test of this binary goes through (the worker and the server threads
-// allocate freely and are not counted).
+// request is pending or one is still in flight. Counted by the shared counting operator new
+// (tests/support/alloc_counter.h) for this thread alone: the worker and the server threads
+// allocate freely and are not counted.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
-#include <new>
 #include <thread>
-#include <vector>
 
 #include "loopback_server.h"
 #include "platform/core/engine.h"
 #include "platform/net/http.h"
-
-namespace {
-thread_local std::uint64_t t_allocations = 0;
-
-void* counted(std::size_t size) {
-    ++t_allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return counted(size);
-}
-void* operator new[](std::size_t size) {
-    return counted(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "tests/support/alloc_counter.h"
 
 namespace net_test {
 namespace {
 
 using namespace std::chrono_literals;
+using test_support::AllocationCounter;
 
 TEST(HttpAllocation, FramesAllocateNothingOnTheMainThreadOnceWarm) {
     LoopbackServer server;
@@ -68,19 +38,19 @@ TEST(HttpAllocation, FramesAllocateNothingOnTheMainThreadOnceWarm) {
     }
     ASSERT_TRUE(done);
 
-    const std::uint64_t idle_before = t_allocations;
+    const AllocationCounter idle(AllocationCounter::Threads::Mine);
     for (int i = 0; i < 200; ++i) engine.frame(1.0 / 60.0);
-    EXPECT_EQ(t_allocations - idle_before, 0u) << "idle frames";
+    EXPECT_EQ(idle.count(), 0u) << "idle frames";
 
     done = false;
     http.send(cv::WebRequest::get(server.url("/slow")), [&](const cv::WebResponse&) { done = true; });
     ASSERT_TRUE(server.wait_for_requests(2, 2000ms));
-    const std::uint64_t waiting_before = t_allocations;
+    const AllocationCounter waiting(AllocationCounter::Threads::Mine);
     for (int i = 0; i < 50; ++i) {
         engine.frame(1.0 / 60.0);
         std::this_thread::sleep_for(1ms);
     }
-    EXPECT_EQ(t_allocations - waiting_before, 0u) << "frames with a request in flight";
+    EXPECT_EQ(waiting.count(), 0u) << "frames with a request in flight";
     EXPECT_FALSE(done) << "the slow answer must still be on its way for this to measure anything";
 }
 

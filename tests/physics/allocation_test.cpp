@@ -1,16 +1,16 @@
-// Once warmed up, a physics step allocates nothing: not through operator new, not through
-// Bullet's own allocator. (A net probing new spots around a ball is the one exception, see
-// physics_world.h; the net here catches nothing.)
+// Once warmed up, a physics step allocates nothing: not through operator new (the shared
+// counter of tests/support/alloc_counter.h), not through Bullet's own allocator (counted here).
+// (A net probing new spots around a ball is the one exception, see physics_world.h; the net here
+// catches nothing.)
 #include <LinearMath/btAlignedAllocator.h>
 
 #include <atomic>
 #include <cstdlib>
-#include <new>
 
 #include "tests/physics/physics_fixture.h"
+#include "tests/support/alloc_counter.h"
 
 namespace {
-std::atomic<long> g_new_calls{0};
 std::atomic<long> g_bullet_calls{0};
 
 void* counting_bullet_alloc(std::size_t size) {
@@ -21,21 +21,6 @@ void counting_bullet_free(void* p) {
     std::free(p);
 }
 }  // namespace
-
-// GCC 12 takes the replaced delete below for a mismatch with malloc; it is the intended pairing.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    ++g_new_calls;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace physics_test {
 namespace {
@@ -75,10 +60,10 @@ TEST_F(PhysicsAllocationTest, ABusyStepAllocatesNothingOnceWarmedUp) {
     };
     for (int i = 0; i < 400; ++i) step(i);
 
-    const long new_before = g_new_calls.load();
+    const test_support::AllocationCounter new_calls;
     const long bullet_before = g_bullet_calls.load();
     for (int i = 400; i < 800; ++i) step(i);
-    EXPECT_EQ(g_new_calls.load() - new_before, 0);
+    EXPECT_EQ(new_calls.count(), 0u);
     EXPECT_EQ(g_bullet_calls.load() - bullet_before, 0);
     EXPECT_GT(balls[0]->get_component<ContactLog>()->contacts.size(), 4u);  // it was busy
 }

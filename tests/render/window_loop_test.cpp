@@ -4,7 +4,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <sstream>
+#include <vector>
 
 #include "app/window_runner.h"
 #include "game/game_flow/GameManager.h"
@@ -13,8 +15,8 @@
 #include "platform/render/debug_console.h"
 #include "platform/sdk/ad_network.h"
 #include "platform/sdk/services.h"
-#include "tests/render/alloc_counter.h"
 #include "tests/render/render_fixture.h"
+#include "tests/support/alloc_counter.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -82,13 +84,13 @@ TEST_F(WindowLoop, IdleFramesAllocateNothing) {
     REQUIRE_DISPLAY();
     // Frames 150 to 210: the intro's texts and fades have settled and nobody touches the screen.
     constexpr std::uint64_t FROM = 150, TO = 210;
-    long at_from = 0, at_to = 0;
-    std::vector<long> per_frame;
-    long last = 0;
+    std::uint64_t at_from = 0, at_to = 0;
+    std::vector<std::uint64_t> per_frame;
+    std::uint64_t last = 0;
     per_frame.reserve(TO - FROM + 1);
     ASSERT_EQ(Run(3.6,
                   [&](std::uint64_t frame, double) {
-                      const long now = render_test::allocations();
+                      const std::uint64_t now = test_support::process_allocations();
                       if (frame == FROM) at_from = now;
                       if (frame > FROM && frame <= TO) per_frame.push_back(now - last);
                       if (frame == TO) at_to = now;
@@ -96,9 +98,9 @@ TEST_F(WindowLoop, IdleFramesAllocateNothing) {
                   }),
               0)
         << err_;
-    EXPECT_EQ(at_to - at_from, 0) << "allocations over " << (TO - FROM) << " idle frames; first frames: "
-                                  << ::testing::PrintToString(
-                                         std::vector<long>(per_frame.begin(), per_frame.begin() + 10));
+    EXPECT_EQ(at_to - at_from, 0u)
+        << "allocations over " << (TO - FROM) << " idle frames; first frames: "
+        << ::testing::PrintToString(std::vector<std::uint64_t>(per_frame.begin(), per_frame.begin() + 10));
 }
 
 TEST_F(WindowLoop, TouchAndSpaceDriveThePointerAndEscapePauses) {

@@ -4,69 +4,35 @@
 // frame 0, which spawns the level: the court, the hoop with its net, both players and their balls.
 // Shared by the mesh tests and the render benchmark (and its snapshot), which need the very
 // objects the content builds.
-#include <memory>
 #include <string>
 
-#include "content/GameContent.h"
-#include "game/game_flow/StateMachine.h"
-#include "platform/audio/audio_device.h"
-#include "platform/core/application.h"
 #include "platform/core/engine.h"
-#include "platform/core/log.h"
 #include "platform/core/scene.h"
-#include "platform/input/pointer_input.h"
-#include "platform/input/pointer_source.h"
-#include "platform/physics/physics_world.h"
 #include "platform/sdk/services.h"
-#include "platform/store/store.h"
-#include "platform/tween/tween_manager.h"
+#include "tests/support/game_scene.h"
 #include "tests/support/temp_folder.h"
 
 namespace render_test {
 
-class TrainingScene {
+class TrainingScene : private test_support::GameScene {
 public:
-    static constexpr double kFrameDt = 1.0 / 60.0;
+    static constexpr double kFrameDt = kGameFrameDt;
 
     TrainingScene() = default;
     TrainingScene(const TrainingScene&) = delete;
     TrainingScene& operator=(const TrainingScene&) = delete;
-    ~TrainingScene() {
-        cv::sdk::services().event_log.set_clock(nullptr);
-        engine_.reset();
-        content_.reset();
-        cv::sdk::services().event_log.close();
-        cv::sdk::services().reset();
-        cv::Store::set_current(nullptr);
-    }
+    ~TrainingScene() { end_game_test(); }
 
     // False with the reason when the content does not load.
     [[nodiscard]] bool start(std::string* error) {
-        cv::log::set_console_level(cv::log::Level::Warning);
-        store_ = cv::Store::open_in_memory();
-        cv::Store::set_current(store_.get());
-        cv::sdk::services().reset();
+        begin_game_test();
         if (!cv::sdk::services().event_log.open(data_.path())) {
             *error = "cannot open the event log";
             return false;
         }
-        auto loaded = LoadGameContent();
-        if (!loaded) {
-            *error = loaded.error();
-            return false;
-        }
-        content_ = std::move(loaded).value();
-        engine_ = std::make_unique<cv::Engine>();
-        cv::sdk::services().event_log.set_clock([e = engine_.get()] { return e->clock().time; });
-        auto& pointer = engine_->add_module<cv::PointerInput>(engine_->clock());
-        pointer.set_screen_size({cv::HEADLESS_SCREEN_WIDTH, cv::HEADLESS_SCREEN_HEIGHT});
-        finger_ = &pointer.emplace_source<cv::ManualPointerSource>();
-        engine_->add_module<cv::TweenManager>();
-        engine_->add_module<cv::PhysicsWorld>(*engine_);
-        engine_->add_module<cv::AudioDevice>(cv::AudioDeviceOptions{cv::AudioMode::Silent});
-        engine_->scene().instantiate(content_->gameScene);
-        frame();
-        return true;
+        const auto started = start_game();
+        if (!started) *error = started.error();
+        return started.ok();
     }
 
     void frame() { engine_->frame(kFrameDt); }
@@ -77,13 +43,9 @@ public:
     // Through the intro into training, then a shot: a hold of `hold` seconds on the court and
     // its release. Returns with the ball just thrown.
     void shoot(double hold = 0.45) {
-        const glm::vec2 court{540.0f, 1500.0f};
-        frames(31);
-        finger_->press(court);
-        frame();
-        finger_->release();
-        frames(30);
-        finger_->press(court);
+        start_training();
+        frames(29);
+        finger_->press(kCourtHold);
         frames(static_cast<int>(hold / kFrameDt));
         finger_->release();
         frames(20);
@@ -94,10 +56,6 @@ public:
 
 private:
     test_support::TempFolder data_{"render"};
-    std::unique_ptr<cv::Store> store_;
-    std::unique_ptr<GameContent> content_;
-    std::unique_ptr<cv::Engine> engine_;
-    cv::ManualPointerSource* finger_ = nullptr;
 };
 
 }  // namespace render_test

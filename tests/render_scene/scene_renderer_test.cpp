@@ -9,9 +9,8 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <cstdint>
 #include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -22,28 +21,7 @@
 #include "platform/render/gl_program.h"
 #include "platform/render/gl_shaders.h"
 #include "tests/render_meshes/training_scene.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-[[gnu::noinline]] void* CountedAllocate(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void Release(void* p) noexcept {
-    std::free(p);
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return CountedAllocate(size);
-}
-void operator delete(void* p) noexcept {
-    Release(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    Release(p);
-}
+#include "tests/support/alloc_counter.h"
 
 namespace {
 
@@ -276,14 +254,14 @@ TEST_F(RenderScene, WarmDrawsAllocateNothing) {
         renderer_.set_quality(q);
         for (int i = 0; i < 3; ++i) renderer_.draw(scene_.scene(), kWidth, kHeight);
         // The game runs on between draws, as it does in the window.
-        long during_draws = 0;
+        std::uint64_t during_draws = 0;
         for (int i = 0; i < 20; ++i) {
             scene_.frame();
-            const long before = g_allocations.load();
+            const test_support::AllocationCounter draw;
             renderer_.draw(scene_.scene(), kWidth, kHeight);
-            during_draws += g_allocations.load() - before;
+            during_draws += draw.count();
         }
-        EXPECT_EQ(during_draws, 0);
+        EXPECT_EQ(during_draws, 0u);
     }
 }
 

@@ -29,11 +29,9 @@
 #include "game/shooting/ShootBarInteractor.h"
 #include "game/players/UserPlayer.h"
 #include "game/shooting/ShootInputController.h"
-#include "platform/core/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
-#include "platform/input/pointer_input.h"
 #include "platform/input/pointer_source.h"
 #include "platform/physics/physics_world.h"
 #include "platform/sdk/services.h"
@@ -42,6 +40,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "tests/support/game_scene.h"
 
 namespace shooting_test {
 
@@ -61,16 +60,9 @@ struct Span {
     float height() const { return max - min; }
 };
 
-class ShootingTest : public ::testing::Test {
+class ShootingTest : public ::testing::Test, protected test_support::GameScene {
 protected:
-    void SetUp() override {
-        savedApp_ = cv::application();
-        cv::log::set_console_level(cv::log::Level::Warning);
-        store_ = cv::Store::open_in_memory();
-        cv::Store::set_current(store_.get());
-        cv::sdk::services().reset();
-        DeviceHaptics::Reset();
-    }
+    void SetUp() override { begin_game_test(); }
 
     // Safe to call twice: a test that runs a table of fresh scenes calls TearDown and SetUp itself.
     void TearDown() override {
@@ -78,18 +70,10 @@ protected:
         input_ = nullptr;
         meter_ = nullptr;
         player_ = nullptr;
-        finger_ = nullptr;
-        world_ = nullptr;
         shots_.clear();
         onShot_ = nullptr;
         framesRun_ = 0;
-        engine_.reset();
-        content_.reset();
-        cv::sdk::services().reset();
-        DeviceHaptics::Reset();
-        cv::Store::set_current(nullptr);
-        store_.reset();
-        cv::application() = savedApp_;
+        end_game_test();
     }
 
     // Remote values (unversioned keys) in force before anything reads them.
@@ -99,16 +83,11 @@ protected:
     }
 
     void Start() {
-        auto loaded = LoadGameContent();
+        const auto loaded = load_game_content();
         ASSERT_TRUE(loaded) << loaded.error();
-        content_ = std::move(loaded).value();
-
-        engine_ = std::make_unique<cv::Engine>();
-        auto& pointer = engine_->add_module<cv::PointerInput>(engine_->clock());
-        finger_ = &pointer.emplace_source<cv::ManualPointerSource>();
-        world_ = &engine_->add_module<cv::PhysicsWorld>(*engine_);
-        engine_->add_module<cv::TweenManager>();
-        engine_->scene().instantiate(content_->gameScene);
+        // The shot input and the meter need no sound.
+        make_game_engine({.audio = false});
+        spawn_game_scene();
 
         // The level spawns the user's player, meter and stamina bar in its first frame.
         Frame();
@@ -185,12 +164,6 @@ protected:
         Meter().IncreaseBarAmount(ChargeFor(y));
     }
 
-    cv::ApplicationInfo savedApp_;
-    std::unique_ptr<cv::Store> store_;
-    std::unique_ptr<GameContent> content_;
-    std::unique_ptr<cv::Engine> engine_;
-    cv::ManualPointerSource* finger_ = nullptr;
-    cv::PhysicsWorld* world_ = nullptr;
     cv::SceneObject* player_ = nullptr;
     ShootInputController* input_ = nullptr;
     ShootBarCanvasController* meter_ = nullptr;

@@ -2,7 +2,8 @@
 // Shots in a test. Two fixtures:
 //   ShotGameTest   the authored game scene from a fresh in-memory store, the event log in a
 //                  temporary folder, an engine with a hand-driven finger, physics, tweens and
-//                  silent audio; StartTraining() runs through the intro into training.
+//                  silent audio (test_support::GameScene); StartTraining() runs through the intro
+//                  into training.
 //   SmallScene     an engine with tweens only, for components that need no more.
 #include <gtest/gtest.h>
 
@@ -37,15 +38,12 @@
 #include "game/shooting/ShootEffector.h"
 #include "game/shooting/ShootTargetAreaController.h"
 #include "game/shooting/UserAccuracyController.h"
-#include "platform/audio/audio_device.h"
 #include "platform/core/animator.h"
-#include "platform/core/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
-#include "platform/input/pointer_input.h"
 #include "platform/input/pointer_source.h"
 #include "platform/physics/physics_world.h"
 #include "platform/sdk/services.h"
@@ -54,6 +52,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "tests/support/event_lines.h"
+#include "tests/support/game_scene.h"
 #include "tests/support/temp_folder.h"
 
 namespace shot_test {
@@ -87,30 +86,15 @@ struct Span {
     float centre() const { return (min + max) * 0.5f; }
 };
 
-// The base of both fixtures: the store, the services and the haptics counters.
-class ShotTestBase : public ::testing::Test {
+// The base of both fixtures: a game test with the event log in a temporary folder.
+class ShotTestBase : public ::testing::Test, protected test_support::GameScene {
 protected:
     void SetUp() override {
-        savedApp_ = cv::application();
-        cv::log::set_console_level(cv::log::Level::Warning);
-        store_ = cv::Store::open_in_memory();
-        cv::Store::set_current(store_.get());
-        cv::sdk::services().reset();
+        begin_game_test();
         ASSERT_TRUE(cv::sdk::services().event_log.open(data_.path()));
-        DeviceHaptics::Reset();
     }
 
-    void TearDown() override {
-        cv::sdk::services().event_log.set_clock(nullptr);
-        engine_.reset();
-        content_.reset();
-        cv::sdk::services().event_log.close();
-        cv::sdk::services().reset();
-        DeviceHaptics::Reset();
-        cv::Store::set_current(nullptr);
-        store_.reset();
-        cv::application() = savedApp_;
-    }
+    void TearDown() override { end_game_test(); }
 
     // A versioned remote value as published for this build.
     static void SetRemote(RemoteKey key, const std::string& value) {
@@ -134,28 +118,13 @@ protected:
     }
 
     test_support::TempFolder data_{"shot"};
-    cv::ApplicationInfo savedApp_;
-    std::unique_ptr<cv::Store> store_;
-    std::unique_ptr<GameContent> content_;
-    std::unique_ptr<cv::Engine> engine_;
 };
 
 class ShotGameTest : public ShotTestBase {
 protected:
     void Start() {
-        auto loaded = LoadGameContent();
-        ASSERT_TRUE(loaded) << loaded.error();
-        content_ = std::move(loaded).value();
-        engine_ = std::make_unique<cv::Engine>();
-        cv::sdk::services().event_log.set_clock([e = engine_.get()] { return e->clock().time; });
-        auto& pointer = engine_->add_module<cv::PointerInput>(engine_->clock());
-        pointer.set_screen_size({cv::HEADLESS_SCREEN_WIDTH, cv::HEADLESS_SCREEN_HEIGHT});
-        finger_ = &pointer.emplace_source<cv::ManualPointerSource>();
-        engine_->add_module<cv::TweenManager>();
-        world_ = &engine_->add_module<cv::PhysicsWorld>(*engine_);
-        engine_->add_module<cv::AudioDevice>(cv::AudioDeviceOptions{cv::AudioMode::Silent});
-        engine_->scene().instantiate(content_->gameScene);
-        Frame();
+        const auto started = start_game();
+        ASSERT_TRUE(started) << started.error();
         ASSERT_NE(StateMachine::Instance, nullptr);
         ASSERT_NE(Machine().UserPlayer, nullptr);
         ASSERT_NE(Machine().OpponentPlayer, nullptr);
@@ -165,11 +134,7 @@ protected:
     // Through the intro: one hold after its wait starts training (and the level, which draws the
     // lucky numbers).
     void StartTraining() {
-        Frames(31);
-        finger_->press(kCourtPoint);
-        Frame();
-        finger_->release();
-        Frame();
+        start_training();
         ASSERT_EQ(Machine().CurrentState(), Machine().TrainingState);
         // That hold was a shot of its own: let its ball land and the player stand idle again.
         Seconds(2.0);
@@ -267,8 +232,6 @@ protected:
         return std::find(lucky.begin(), lucky.end(), shotIndex % 100) != lucky.end();
     }
 
-    cv::ManualPointerSource* finger_ = nullptr;
-    cv::PhysicsWorld* world_ = nullptr;
 };
 
 class SmallScene : public ShotTestBase {

@@ -24,12 +24,9 @@
 #include "game/players/UserPlayer.h"
 #include "game/services/DeviceHaptics.h"
 #include "game/shooting/StaminaBarCanvasController.h"
-#include "platform/audio/audio_device.h"
-#include "platform/core/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
-#include "platform/input/pointer_input.h"
 #include "platform/input/pointer_source.h"
 #include "platform/physics/physics_world.h"
 #include "platform/sdk/services.h"
@@ -37,6 +34,7 @@
 #include "platform/tween/tween_manager.h"
 #include "tests/stamina/stamina_rig.h"
 #include "tests/support/event_lines.h"
+#include "tests/support/game_scene.h"
 #include "tests/support/listen.h"
 #include "tests/support/temp_folder.h"
 
@@ -45,44 +43,18 @@ namespace stamina_test {
 // Somewhere on the court, away from any user interface.
 inline constexpr glm::vec2 kCourtPoint{540.0f, 1500.0f};
 
-class StaminaGame : public ::testing::Test {
+class StaminaGame : public ::testing::Test, protected test_support::GameScene {
 protected:
     void SetUp() override {
-        savedApp_ = cv::application();
-        cv::log::set_console_level(cv::log::Level::Warning);
-        store_ = cv::Store::open_in_memory();
-        cv::Store::set_current(store_.get());
-        cv::sdk::services().reset();
+        begin_game_test();
         ASSERT_TRUE(cv::sdk::services().event_log.open(data_.path()));
-        DeviceHaptics::Reset();
     }
 
-    void TearDown() override {
-        cv::sdk::services().event_log.set_clock(nullptr);
-        engine_.reset();
-        content_.reset();
-        cv::sdk::services().event_log.close();
-        cv::sdk::services().reset();
-        DeviceHaptics::Reset();
-        cv::Store::set_current(nullptr);
-        store_.reset();
-        cv::application() = savedApp_;
-    }
+    void TearDown() override { end_game_test(); }
 
     void Start() {
-        auto loaded = LoadGameContent();
-        ASSERT_TRUE(loaded) << loaded.error();
-        content_ = std::move(loaded).value();
-        engine_ = std::make_unique<cv::Engine>();
-        cv::sdk::services().event_log.set_clock([e = engine_.get()] { return e->clock().time; });
-        auto& pointer = engine_->add_module<cv::PointerInput>(engine_->clock());
-        pointer.set_screen_size({cv::HEADLESS_SCREEN_WIDTH, cv::HEADLESS_SCREEN_HEIGHT});
-        finger_ = &pointer.emplace_source<cv::ManualPointerSource>();
-        engine_->add_module<cv::TweenManager>();
-        engine_->add_module<cv::PhysicsWorld>(*engine_);
-        engine_->add_module<cv::AudioDevice>(cv::AudioDeviceOptions{cv::AudioMode::Silent});
-        engine_->scene().instantiate(content_->gameScene);
-        Frame();
+        const auto started = start_game();
+        ASSERT_TRUE(started) << started.error();
         ASSERT_NE(StateMachine::Instance, nullptr);
         ASSERT_NE(Machine().UserPlayer, nullptr);
         ASSERT_NE(Machine().OpponentPlayer, nullptr);
@@ -90,8 +62,7 @@ protected:
 
     // Through the intro: one tap after its wait starts training (and, being a tap, takes a shot).
     void StartTraining() {
-        Frames(31);
-        Tap();
+        start_training();
         ASSERT_EQ(Machine().CurrentState(), Machine().TrainingState);
     }
     void Tap() {
@@ -132,11 +103,6 @@ protected:
     }
 
     test_support::TempFolder data_{"stamina"};
-    cv::ApplicationInfo savedApp_;
-    std::unique_ptr<cv::Store> store_;
-    std::unique_ptr<GameContent> content_;
-    std::unique_ptr<cv::Engine> engine_;
-    cv::ManualPointerSource* finger_ = nullptr;
 };
 
 }  // namespace stamina_test

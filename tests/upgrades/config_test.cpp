@@ -21,25 +21,19 @@
 #include "platform/core/log.h"
 #include "platform/sdk/services.h"
 #include "platform/store/store.h"
+#include "tests/support/game_scene.h"
 
 namespace {
 
-class UpgradeConfig : public ::testing::Test {
+// Only the store, the services and the application info of a game test: no engine.
+class UpgradeConfig : public ::testing::Test, protected test_support::GameScene {
 protected:
     void SetUp() override {
-        savedApp_ = cv::application();
+        begin_game_test();
         cv::application().platform = cv::Platform::Android;
         cv::application().version = "1.0";
-        cv::log::set_console_level(cv::log::Level::Warning);
-        cv::sdk::services().reset();
-        store_ = cv::Store::open_in_memory();
-        cv::Store::set_current(store_.get());
     }
-    void TearDown() override {
-        cv::sdk::services().reset();
-        cv::Store::set_current(nullptr);
-        cv::application() = savedApp_;
-    }
+    void TearDown() override { end_game_test(); }
     static void SetRemote(RemoteKey key, const std::string& value) {
         cv::sdk::services().remote_config.set(RemoteConfigUtility::GetInstance().GetOrvellKey(key, true),
                                               value);
@@ -52,8 +46,6 @@ protected:
     }
 
     const UpgradeConfigSo config_ = BuiltInUpgradeConfig();
-    cv::ApplicationInfo savedApp_;
-    std::unique_ptr<cv::Store> store_;
 };
 
 TEST_F(UpgradeConfig, TheBuiltInListsAreTheGeneratedOnesAndAccuracyEndsAtOneHundred) {

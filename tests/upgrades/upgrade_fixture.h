@@ -34,12 +34,10 @@
 #include "game/services/DeviceHaptics.h"
 #include "game/services/RemoteConfigUtility.h"
 #include "game/services/RemoteKey.h"
-#include "platform/audio/audio_device.h"
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
-#include "platform/input/pointer_input.h"
 #include "platform/input/pointer_source.h"
 #include "platform/physics/physics_world.h"
 #include "platform/sdk/ad_network.h"
@@ -52,6 +50,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "tests/support/event_lines.h"
+#include "tests/support/game_scene.h"
 #include "tests/support/listen.h"
 #include "tests/support/temp_folder.h"
 
@@ -62,8 +61,6 @@ using test_support::Listen;
 using test_support::TempFolder;
 
 inline constexpr double kFrameDt = 1.0 / 60.0;
-// Where the court is pressed to shoot in the game's tests; no button may stand there.
-inline constexpr glm::vec2 kCourtPoint{540.0f, 1500.0f};
 
 // A track's value label text.
 template <typename Track>
@@ -82,42 +79,21 @@ std::string Sprite(const Track& track) {
     return image ? image->sprite() : "";
 }
 
-class UpgradeTest : public ::testing::Test {
+class UpgradeTest : public ::testing::Test, protected test_support::GameScene {
 protected:
     void SetUp() override {
-        savedApp_ = cv::application();
+        begin_game_test();
         cv::application().platform = cv::Platform::Android;
         cv::application().version = "1.0";
-        cv::log::set_console_level(cv::log::Level::Warning);
-        store_ = cv::Store::open_in_memory();
-        cv::Store::set_current(store_.get());
-        cv::sdk::services().reset();
-        cv::sdk::ad_network().reset();
-        AdManager::ResetStatics();
-        // A test that starts over within itself begins a fresh log.
-        std::filesystem::remove(data_.path() / "events.jsonl");
-        ASSERT_TRUE(cv::sdk::services().event_log.open(data_.path()));
+        ASSERT_TRUE(open_fresh_event_log(data_.path()));
         auto& settings = cv::sdk::services().settings;
         settings.ad_sdk_key = "test-sdk-key";
         settings.ad_units.interstitial = {"interstitial-unit"};
         settings.ad_units.rewarded = {"rewarded-unit"};
-        DeviceHaptics::Reset();
         cv::log::reset_error_count();
     }
 
-    void TearDown() override {
-        cv::sdk::services().event_log.set_clock(nullptr);
-        engine_.reset();
-        content_.reset();
-        cv::sdk::ad_network().reset();
-        AdManager::ResetStatics();
-        cv::sdk::services().event_log.close();
-        cv::sdk::services().reset();
-        DeviceHaptics::Reset();
-        cv::Store::set_current(nullptr);
-        store_.reset();
-        cv::application() = savedApp_;
-    }
+    void TearDown() override { end_game_test(); }
 
     // A remote value as published for this build.
     static void SetRemote(RemoteKey key, const std::string& value, bool versioned = true) {
@@ -127,20 +103,8 @@ protected:
     static void AdsSettings(const Json& block) { cv::sdk::services().settings.ads = block; }
 
     void Start() {
-        auto loaded = LoadGameContent();
-        ASSERT_TRUE(loaded) << loaded.error();
-        content_ = std::move(loaded).value();
-        engine_ = std::make_unique<cv::Engine>();
-        cv::sdk::services().event_log.set_clock([e = engine_.get()] { return e->clock().time; });
-        auto& pointer = engine_->add_module<cv::PointerInput>(engine_->clock());
-        pointer.set_screen_size({cv::HEADLESS_SCREEN_WIDTH, cv::HEADLESS_SCREEN_HEIGHT});
-        finger_ = &pointer.emplace_source<cv::ManualPointerSource>();
-        engine_->add_module<cv::TweenManager>();
-        engine_->add_module<cv::PhysicsWorld>(*engine_);
-        engine_->add_module<cv::AudioDevice>(cv::AudioDeviceOptions{cv::AudioMode::Silent});
-        engine_->add_module<cv::sdk::AdNetworkModule>();
-        engine_->scene().instantiate(content_->gameScene);
-        Frame();
+        const auto started = start_game({.ad_network = true});
+        ASSERT_TRUE(started) << started.error();
         ASSERT_NE(StateMachine::Instance, nullptr);
         ASSERT_NE(StateMachine::Instance->UserPlayer, nullptr);
         ASSERT_NE(Stamina(), nullptr);
@@ -150,11 +114,7 @@ protected:
 
     // Through the intro (one hold on the court after its wait), then the upgrade screen's fade.
     void StartTraining() {
-        Frames(31);
-        finger_->press(kCourtPoint);
-        Frame();
-        finger_->release();
-        Frame();
+        start_training();
         ASSERT_EQ(Machine().CurrentState(), Machine().TrainingState);
         Frames(30);
     }
@@ -207,11 +167,6 @@ protected:
     int Stored(const char* key) const { return store_->get_int(key, 0); }
 
     TempFolder data_{"upgrades"};
-    cv::ApplicationInfo savedApp_;
-    std::unique_ptr<cv::Store> store_;
-    std::unique_ptr<GameContent> content_;
-    std::unique_ptr<cv::Engine> engine_;
-    cv::ManualPointerSource* finger_ = nullptr;
 };
 
 }  // namespace upgrade_test
