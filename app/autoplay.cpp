@@ -96,10 +96,11 @@ AutoplayBot::~AutoplayBot() {
 
 void AutoplayBot::poll(double time, cv::PointerEvents& out) {
     // The tracks exist once the scene has woken: take the starting levels at the first look.
-    if (shots_ == 0 && phase_ == Phase::Idle && time == 0.0) {
+    if (!startLevelsTaken_) {
         startLevels_[0] = BoughtIndex<StaminaUpgrader>(*scene_);
         startLevels_[1] = BoughtIndex<IncomeUpgrader>(*scene_);
         startLevels_[2] = BoughtIndex<AccuracyUpgrader>(*scene_);
+        startLevelsTaken_ = true;
     }
     if (phase_ == Phase::Clicking) {
         out.push_back({cv::PointerEvent::Kind::Up, clickAt_});
@@ -136,7 +137,7 @@ void AutoplayBot::PollTraining(double time, cv::PointerEvents& out) {
         return;
     }
     if (time < nextActionAt_) return;
-    if (TryUpgrade(time, out)) return;
+    if (TryUpgrade(out)) return;
     if (ShouldRest()) return;
     StartShot(time, out);
 }
@@ -151,15 +152,13 @@ void AutoplayBot::StartShot(double time, cv::PointerEvents& out) {
 }
 
 void AutoplayBot::WatchMeter(double time, cv::PointerEvents& out) {
-    const ShootBarInteractor* meter = Meter();
+    const ShootBarCanvasController* bar = Bar();
+    const ShootBarInteractor* meter = bar ? bar->GetBarInteractor() : nullptr;
     if (!meter || time >= holdUntil_) {
         Release(time, out);
         return;
     }
-    const ShootInputController* input =
-        StateMachine::Instance ? ShootInputController::OfUser(*StateMachine::Instance) : nullptr;
-    const ShootBarCanvasController* bar = input ? input->GetShootBar() : nullptr;
-    const float fill = bar ? bar->FillAmount() : 0.0f;
+    const float fill = bar->FillAmount();
     // The marker wrapped past the top without a catch: settle for the green band this time.
     if (fill + 0.5f < lastFill_ && lagLeft_ < 0) aim_ = Aim::Green;
     lastFill_ = fill;
@@ -188,7 +187,7 @@ int AutoplayBot::ReactionFrames() {
     return slowest > 0 ? random_.range(0, slowest + 1) : 0;
 }
 
-bool AutoplayBot::TryUpgrade(double time, cv::PointerEvents& out) {
+bool AutoplayBot::TryUpgrade(cv::PointerEvents& out) {
     const TrackButton candidates[] = {Buyable<StaminaUpgrader>(*scene_), Buyable<IncomeUpgrader>(*scene_),
                                       Buyable<AccuracyUpgrader>(*scene_)};
     const TrackButton* cheapest = nullptr;
@@ -201,7 +200,6 @@ bool AutoplayBot::TryUpgrade(double time, cv::PointerEvents& out) {
     clickAt_ = cv::ui::screen_rect(*rect).center();
     out.push_back({cv::PointerEvent::Kind::Down, clickAt_});
     phase_ = Phase::Clicking;
-    static_cast<void>(time);
     return true;
 }
 
@@ -221,11 +219,10 @@ bool AutoplayBot::ShouldRest() {
     return resting_;
 }
 
-const ShootBarInteractor* AutoplayBot::Meter() const {
+const ShootBarCanvasController* AutoplayBot::Bar() {
     const StateMachine* machine = StateMachine::Instance;
     const ShootInputController* input = machine ? ShootInputController::OfUser(*machine) : nullptr;
-    const ShootBarCanvasController* bar = input ? input->GetShootBar() : nullptr;
-    return bar ? bar->GetBarInteractor() : nullptr;
+    return input ? input->GetShootBar() : nullptr;
 }
 
 nlohmann::ordered_json AutoplayBot::Summary() const {

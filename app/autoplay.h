@@ -15,8 +15,7 @@
 #include "platform/core/random.h"
 #include "platform/input/pointer_source.h"
 
-class Player;
-class ShootBarInteractor;
+class ShootBarCanvasController;
 namespace cv {
 class Scene;
 }
@@ -62,10 +61,11 @@ private:
     void WatchMeter(double time, cv::PointerEvents& out);
     void Release(double time, cv::PointerEvents& out);
     // Presses the button of the affordable track with the cheapest next level; false when none.
-    bool TryUpgrade(double time, cv::PointerEvents& out);
+    bool TryUpgrade(cv::PointerEvents& out);
     // Whether the user's player should rest now (and goes on resting until recovered).
     bool ShouldRest();
-    [[nodiscard]] const ShootBarInteractor* Meter() const;
+    // The user's meter, or none.
+    [[nodiscard]] static const ShootBarCanvasController* Bar();
     [[nodiscard]] int ReactionFrames();
     [[nodiscard]] static glm::vec2 ShotPoint();
 
@@ -90,6 +90,7 @@ private:
     int zonesFinished_ = 0;
     int lastMoney_ = 0;
     int startLevels_[3] = {0, 0, 0};  // stamina, income, accuracy indices at the start
+    bool startLevelsTaken_ = false;
 
     cv::Subscription made_, perfect_, money_, levelComplete_;
 };

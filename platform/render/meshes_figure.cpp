@@ -1,12 +1,12 @@
 #include "platform/render/meshes_figure.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <numbers>
 
 #include "platform/core/transform.h"
+#include "platform/render/names.h"
 
 namespace cv::render {
 
@@ -43,18 +43,6 @@ int idx(FigureBone b) {
     return static_cast<int>(b);
 }
 
-bool contains(std::string_view text, std::string_view word) {
-    if (word.size() > text.size()) return false;
-    for (std::size_t i = 0; i + word.size() <= text.size(); ++i) {
-        bool same = true;
-        for (std::size_t k = 0; k < word.size() && same; ++k) {
-            same = std::tolower(static_cast<unsigned char>(text[i + k])) == word[k];
-        }
-        if (same) return true;
-    }
-    return false;
-}
-
 bool action_of(std::string_view name, FigureAction& out) {
     struct Word {
         std::string_view word;
@@ -70,7 +58,7 @@ bool action_of(std::string_view name, FigureAction& out) {
         {"idle", FigureAction::Idle},
     };
     for (const Word& w : kWords) {
-        if (contains(name, w.word)) {
+        if (contains_word(name, w.word)) {
             out = w.action;
             return true;
         }

@@ -1,31 +1,17 @@
 #include "platform/render/particles.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "platform/render/names.h"
 
 namespace cv::render {
 
-namespace {
-
-bool has_word(std::string_view text, std::string_view word) {
-    for (std::size_t i = 0; i + word.size() <= text.size(); ++i) {
-        bool same = true;
-        for (std::size_t k = 0; k < word.size() && same; ++k) {
-            same = std::tolower(static_cast<unsigned char>(text[i + k])) == word[k];
-        }
-        if (same) return true;
-    }
-    return false;
-}
-
-}  // namespace
-
 ParticleLook particle_look_for(std::string_view name) {
-    if (has_word(name, "fire") || has_word(name, "flame")) return ParticleLook::Fire;
+    if (contains_word(name, "fire") || contains_word(name, "flame")) return ParticleLook::Fire;
     for (const std::string_view w : {"spark", "confetti", "upgrade", "rank", "star", "shine"}) {
-        if (has_word(name, w)) return ParticleLook::Sparkle;
+        if (contains_word(name, w)) return ParticleLook::Sparkle;
     }
-    if (has_word(name, "sweat") || has_word(name, "drop")) return ParticleLook::Drop;
+    if (contains_word(name, "sweat") || contains_word(name, "drop")) return ParticleLook::Drop;
     return ParticleLook::Puff;
 }
 
