@@ -179,7 +179,9 @@ void AutoplayBot::Release(double time, cv::PointerEvents& out) {
     nextActionAt_ = time + random_.range(static_cast<float>(GAP_MIN), static_cast<float>(GAP_MAX));
 }
 
-glm::vec2 AutoplayBot::ShotPoint() { return cv::screen_size() * SHOT_POINT; }
+glm::vec2 AutoplayBot::ShotPoint() {
+    return cv::screen_size() * SHOT_POINT;
+}
 
 int AutoplayBot::ReactionFrames() {
     // A sure hand lets go on the frame it sees the band; a shaky one a frame or two later.

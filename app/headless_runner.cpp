@@ -1,7 +1,5 @@
 #include "app/headless_runner.h"
 
-#include "app/autoplay.h"
-
 #include <sys/resource.h>
 
 #include <chrono>
@@ -12,6 +10,7 @@
 #include <ostream>
 #include <vector>
 
+#include "app/autoplay.h"
 #include "content/GameContent.h"
 #include "game/game_flow/GameManager.h"
 #include "game/game_flow/State.h"
@@ -21,19 +20,19 @@
 #include "game/players/PlayerStats.h"
 #include "game/players/UserPlayer.h"
 #include "game/services/AdManager.h"
+#include "platform/audio/audio_device.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/input_script.h"
 #include "platform/input/pointer_input.h"
 #include "platform/input/scripted_pointer_source.h"
+#include "platform/net/http.h"
+#include "platform/physics/physics_world.h"
 #include "platform/sdk/ad_network.h"
 #include "platform/sdk/services.h"
 #include "platform/store/store.h"
-#include "platform/ui/layout.h"
-#include "platform/audio/audio_device.h"
-#include "platform/net/http.h"
-#include "platform/physics/physics_world.h"
 #include "platform/tween/tween_manager.h"
+#include "platform/ui/layout.h"
 
 namespace {
 
@@ -43,7 +42,9 @@ struct StateChange {
 };
 
 // Times in the report: game time is a sum of frame steps, so round away the float noise.
-double Tidy(double seconds) { return std::round(seconds * 1e6) / 1e6; }
+double Tidy(double seconds) {
+    return std::round(seconds * 1e6) / 1e6;
+}
 
 nlohmann::ordered_json Report(const cv::Engine& engine, double endTime, std::uint64_t frames,
                               const std::vector<StateChange>& changes) {
@@ -102,7 +103,8 @@ bool WriteFile(const std::filesystem::path& path, const std::string& text, std::
 }  // namespace
 
 std::filesystem::path DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "courtvale";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "courtvale";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "share" / "courtvale";
     return std::filesystem::path(".courtvale");
@@ -160,7 +162,8 @@ int RunGame(const RunOptions& options, FrameDriver* driver, std::ostream& out, s
     std::error_code ec;
     std::filesystem::create_directories(options.dataDir, ec);
     if (ec) {
-        err << "courtvale: cannot create the data folder " << options.dataDir.string() << ": " << ec.message() << "\n";
+        err << "courtvale: cannot create the data folder " << options.dataDir.string() << ": " << ec.message()
+            << "\n";
         return 2;
     }
 
@@ -232,7 +235,8 @@ int RunGame(const RunOptions& options, FrameDriver* driver, std::ostream& out, s
         }
 
         if (options.stats) {
-            const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+            const double wall =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
             nlohmann::ordered_json stats;
             stats["wall_seconds"] = wall;
             stats["frames"] = frames;

@@ -6,13 +6,12 @@
 // Set-up: parse the command line. Run: the window runner, or the headless one. Exit status:
 // 0 on a finished run, 2 on bad arguments or input, 1 on a fault.
 #include <CLI/CLI.hpp>
-
 #include <iostream>
 #include <string>
 
 #include "app/headless_runner.h"
-#include "app/window_runner.h"
 #include "app/remote_config_command.h"
+#include "app/window_runner.h"
 
 int main(int argc, char** argv) {
     CLI::App cli{"Courtvale: a basketball game for one finger."};

@@ -205,7 +205,8 @@ private:
                     if (mouse_) mouse_->release(e.position);
                     break;
                 case WindowEvent::Kind::FingerDown:
-                    if (!console_.wants_pointer() && !ad_.press(e.position, cv::sdk::ad_network()) && touch_) {
+                    if (!console_.wants_pointer() && !ad_.press(e.position, cv::sdk::ad_network()) &&
+                        touch_) {
                         touch_->finger_down(e.finger, e.position);
                     }
                     break;

@@ -9,7 +9,7 @@
 #include "platform/core/result.h"
 
 class CameraContent {
-  public:
+public:
     std::vector<std::unique_ptr<CameraSection>> sections;
 
     // Null when no section has this name.

@@ -8,7 +8,7 @@
 #include "platform/core/result.h"
 
 class EnvironmentContent {
-  public:
+public:
     EnvironmentSetHolder holder;
 };
 

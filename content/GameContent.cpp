@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "content/templates/Basketball.h"
 #include "content/PlacementRecord.h"
+#include "content/templates/Basketball.h"
 #include "content/templates/Templates.h"
 #include "platform/json/reader.h"
 #include "platform/json/record.h"
@@ -95,7 +95,9 @@ State* GameContent::FindState(std::string_view name) {
     return nullptr;
 }
 
-std::filesystem::path DefaultContentDir() { return COURTVALE_CONTENT_DIR; }
+std::filesystem::path DefaultContentDir() {
+    return COURTVALE_CONTENT_DIR;
+}
 
 cv::Result<std::unique_ptr<GameContent>> LoadGameContent(const std::filesystem::path& dataDir) {
     templates::RegisterAll();

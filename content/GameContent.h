@@ -77,4 +77,5 @@ std::filesystem::path DefaultContentDir();
 
 // Registers the templates and reads the data assets. A missing or malformed file, an unknown
 // template or state name is a failure naming the file and the member.
-cv::Result<std::unique_ptr<GameContent>> LoadGameContent(const std::filesystem::path& dataDir = DefaultContentDir());
+cv::Result<std::unique_ptr<GameContent>> LoadGameContent(
+    const std::filesystem::path& dataDir = DefaultContentDir());

@@ -18,7 +18,9 @@ inline void CheckColor(cv::json::Reader& r, std::string_view name, const std::ve
 }
 
 // Only for a colour that passed CheckColor.
-inline glm::vec4 Vec4(const std::vector<float>& c) { return {c[0], c[1], c[2], c[3]}; }
+inline glm::vec4 Vec4(const std::vector<float>& c) {
+    return {c[0], c[1], c[2], c[3]};
+}
 
 struct MaterialRecord {
     std::string name;

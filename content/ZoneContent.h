@@ -9,7 +9,7 @@
 #include "platform/core/result.h"
 
 class ZoneContent {
-  public:
+public:
     std::vector<std::unique_ptr<ShootSubZone>> subZones;
     std::vector<std::unique_ptr<ShootZone>> zones;
 

@@ -22,10 +22,10 @@ class Idle : public cv::Component {};
 
 // Overrides update with trivial work.
 class Ticker : public cv::Component {
-  public:
+public:
     std::uint64_t ticks = 0;
 
-  protected:
+protected:
     void update() override { ++ticks; }
 };
 

@@ -61,7 +61,7 @@ glm::vec3 launch_velocity(const glm::vec3& from, float flight) {
 }
 
 class TrainingScene {
-  public:
+public:
     explicit TrainingScene(bool with_net) {
         world_ = &engine_.add_module<cv::PhysicsWorld>(engine_);
         cv::Scene& scene = engine_.scene();
@@ -119,7 +119,7 @@ class TrainingScene {
 
     cv::PhysicsWorld& world() { return *world_; }
 
-  private:
+private:
     cv::Engine engine_;
     cv::PhysicsWorld* world_ = nullptr;
     Thrower throwers_[3];

@@ -3,9 +3,8 @@
 // frame of the measured call only, counted by the shared counting operator new
 // (tests/support/alloc_counter.h); a warm frame must allocate nothing, also while a label changes
 // its text every frame.
-#include <benchmark/benchmark.h>
-
 #include <SDL.h>
+#include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
 #include <cstdint>
@@ -55,14 +54,15 @@ public:
         SpriteSoBase::Instance = &sprites_;
         engine_.add_module<cv::TweenManager>();
         cv::Scene& scene = engine_.scene();
-        scene.instantiate(cv::Template{"Screens", [](cv::SceneObject& root) {
-                                           root.scene().create_object("EventSystem", &root).add_component<cv::ui::EventSystem>();
-                                           templates::AddCurrencyManager(root);
-                                           templates::AddAnimatedTextCanvas(root);
-                                           templates::AddCurrencyCanvas(root);
-                                           templates::AddHoveringTextCanvas(root);
-                                           templates::AddSettingsCanvas(root);
-                                       }});
+        scene.instantiate(cv::Template{
+            "Screens", [](cv::SceneObject& root) {
+                root.scene().create_object("EventSystem", &root).add_component<cv::ui::EventSystem>();
+                templates::AddCurrencyManager(root);
+                templates::AddAnimatedTextCanvas(root);
+                templates::AddCurrencyCanvas(root);
+                templates::AddHoveringTextCanvas(root);
+                templates::AddSettingsCanvas(root);
+            }});
         cv::SceneObject& eye = scene.create_object("Camera");
         eye.add_component<cv::Camera>().set_main(true);
         for (const char* name : {"PerfectText", "MoneyText"}) {
@@ -104,7 +104,8 @@ const cv::render::UiAtlas& shared_atlas() {
     static const cv::render::UiAtlas atlas = [] {
         cv::render::UiAtlas a;
         std::string error;
-        if (!a.build(cv::render::UiAtlasOptions{}, &error)) std::fprintf(stderr, "atlas: %s\n", error.c_str());
+        if (!a.build(cv::render::UiAtlasOptions{}, &error))
+            std::fprintf(stderr, "atlas: %s\n", error.c_str());
         return a;
     }();
     return atlas;

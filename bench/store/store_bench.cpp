@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 // A store in a folder of its own, removed afterwards.
 class BenchStore {
-  public:
+public:
     explicit BenchStore(const std::string& name)
         : folder_(fs::temp_directory_path() /
                   ("courtvale-bench-store-" + std::to_string(::getpid()) + "-" + name)) {
@@ -31,7 +31,7 @@ class BenchStore {
 
     cv::Store& store() { return *store_; }
 
-  private:
+private:
     fs::path folder_;
     std::unique_ptr<cv::Store> store_;
 };

@@ -1,6 +1,7 @@
+#include "game/game_flow/Court.h"
+
 #include "content/templates/Basketball.h"
 #include "content/templates/Templates.h"
-#include "game/game_flow/Court.h"
 #include "platform/core/renderer.h"
 #include "platform/core/scene.h"
 

@@ -29,9 +29,10 @@ constexpr glm::vec3 TIRED_COLOR{1.0f, 0.85f, 0.2f};
 constexpr glm::vec3 SPENT_COLOR{0.95f, 0.2f, 0.15f};
 
 void SetStaminaGradient(cv::Gradient& gradient) {
-    const cv::Status set = gradient.set_keys(
-        {{.color = FRESH_COLOR, .time = 0.0f}, {.color = TIRED_COLOR, .time = 0.5f}, {.color = SPENT_COLOR, .time = 1.0f}},
-        {{.alpha = 1.0f, .time = 0.0f}, {.alpha = 1.0f, .time = 1.0f}});
+    const cv::Status set = gradient.set_keys({{.color = FRESH_COLOR, .time = 0.0f},
+                                              {.color = TIRED_COLOR, .time = 0.5f},
+                                              {.color = SPENT_COLOR, .time = 1.0f}},
+                                             {{.alpha = 1.0f, .time = 0.0f}, {.alpha = 1.0f, .time = 1.0f}});
     if (!set) cv::log::error("The stamina bar's gradient was refused ({}); the bar stays white", set.error());
 }
 

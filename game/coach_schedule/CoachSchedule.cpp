@@ -19,7 +19,8 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
     std::size_t begin = 0;
     while (true) {
         const auto end = text.find(separator, begin);
-        parts.push_back(text.substr(begin, end == std::string_view::npos ? std::string_view::npos : end - begin));
+        parts.push_back(
+            text.substr(begin, end == std::string_view::npos ? std::string_view::npos : end - begin));
         if (end == std::string_view::npos) break;
         begin = end + 1;
     }
@@ -50,8 +51,10 @@ double LoopFactor(int loop, std::size_t groupCount, float multiplier) {
 
 int Scaled(int value, double factor) {
     const double scaled = std::trunc(static_cast<double>(value) * factor);
-    if (!(scaled < static_cast<double>(std::numeric_limits<int>::max()))) return std::numeric_limits<int>::max();
-    if (!(scaled > static_cast<double>(std::numeric_limits<int>::min()))) return std::numeric_limits<int>::min();
+    if (!(scaled < static_cast<double>(std::numeric_limits<int>::max())))
+        return std::numeric_limits<int>::max();
+    if (!(scaled > static_cast<double>(std::numeric_limits<int>::min())))
+        return std::numeric_limits<int>::min();
     return static_cast<int>(scaled);
 }
 

@@ -2,7 +2,7 @@
 // A zone's shoot-meter settings. The meter reads only PerfectHeight: the perfect band's vertical
 // scale while the zone is current.
 class ShootBarProperties {
-  public:
+public:
     float m_yellowPosY = 0.0f;
     float m_initialHeight = 0.0f;
     float m_perfectHeight = 1.0f;

@@ -8,7 +8,7 @@
 #include "platform/tween/tween.h"
 
 class ShootSubZone {
-  public:
+public:
     static constexpr const char* SUB_ZONE_SHOOT_COUNT_PREF = "sub_zone_shoot_count";
     // The camera's move to a sub-zone, seconds.
     static constexpr float CAMERA_MOVE_DURATION = 0.5f;
@@ -41,6 +41,6 @@ class ShootSubZone {
 
     const cv::Sequence& CameraTransition() const { return _cameraTransitionSeq; }
 
-  private:
+private:
     cv::Sequence _cameraTransitionSeq;
 };

@@ -11,7 +11,7 @@
 class ShootSubZone;
 
 class ShootZone {
-  public:
+public:
     static constexpr const char* SUB_ZONE_INDEX_PREF = "current_sub_zone";
     static constexpr const char* SHOOT_COUNT_PREF = "shoot_count_pref";
 

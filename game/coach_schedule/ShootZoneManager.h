@@ -17,7 +17,7 @@
 class ShootZone;
 
 class ShootZoneManager : public Singleton<ShootZoneManager> {
-  public:
+public:
     static constexpr const char* ZONE_INDEX_PREF = "zone_index";
     static constexpr const char* ZONE_LOOP_INDEX_PREF = "zone_loop_index";
     static constexpr std::string_view DEFAULT_COACH_SCHEDULE = "30,80,20,5";
@@ -66,12 +66,12 @@ class ShootZoneManager : public Singleton<ShootZoneManager> {
     bool IsActiveBasedOnRemote() const { return _isActiveBasedOnRemote; }
     float Multiplier() const { return _multiplier; }
 
-  protected:
+protected:
     void awake() override;
     void on_enable() override;
     void on_disable() override;
 
-  private:
+private:
     bool _isActiveBasedOnRemote = false;
     float _multiplier = DEFAULT_MULTIPLIER;
     cv::Subscription _zoneChanged;

@@ -9,7 +9,7 @@
 class WaypointSO;
 
 class BraskCameraController : public cv::Component {
-  public:
+public:
     virtual WaypointSO* GetCurrentWayPoint() = 0;
     virtual glm::vec3 GetScreenPoint(const glm::vec3& worldPoint) = 0;
     virtual glm::vec3 GetWorldPoint(const glm::vec3& screenPoint) = 0;

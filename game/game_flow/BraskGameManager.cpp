@@ -14,4 +14,6 @@ void BraskGameManager::SaveLevel(int targetLevel) {
     store.flush();
 }
 
-int BraskGameManager::GetSavedLevel() const { return cv::Store::current().get_int(LevelSaveString, 0); }
+int BraskGameManager::GetSavedLevel() const {
+    return cv::Store::current().get_int(LevelSaveString, 0);
+}

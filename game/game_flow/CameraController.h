@@ -7,7 +7,7 @@
 #include "platform/core/event.h"
 
 class CameraController : public cv::Component {
-  public:
+public:
     // The holder at the world origin with no rotation.
     void ResetCamera();
     // Jolts the main camera about for half a second, fading out.
@@ -15,12 +15,12 @@ class CameraController : public cv::Component {
 
     cv::Transform* CameraHolder() const { return _cameraHolder; }
 
-  protected:
+protected:
     void awake() override;
     void on_enable() override;
     void on_disable() override;
 
-  private:
+private:
     cv::Transform* _cameraHolder = nullptr;  // the camera's parent, taken when created
     // Kept from the common package; nothing reads them.
     glm::vec3 _initialOffset{0.0f};

@@ -12,7 +12,7 @@ class Transform;
 }
 
 class CameraManager : public cv::Component {
-  public:
+public:
     inline static CameraManager* Instance = nullptr;
 
     // Stops the running move where it is and starts one to the section's view: local position and
@@ -27,10 +27,10 @@ class CameraManager : public cv::Component {
 
     const cv::Sequence& CameraTransition() const { return _cameraTransitionSeq; }
 
-  protected:
+protected:
     void awake() override { Instance = this; }
     void on_destroy() override;
 
-  private:
+private:
     cv::Sequence _cameraTransitionSeq;
 };

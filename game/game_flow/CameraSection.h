@@ -5,7 +5,7 @@
 #include "game/game_flow/CameraDataHolder.h"
 
 class CameraSection {
-  public:
+public:
     std::string name;
     CameraDataHolder cameraDataHolder;
 };

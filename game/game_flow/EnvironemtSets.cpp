@@ -1,10 +1,9 @@
 #include "game/game_flow/EnvironemtSets.h"
 
-#include "game/game_flow/Court.h"
-#include "game/game_flow/LevelManager.h"
-
 #include "game/game_flow/CameraManager.h"
 #include "game/game_flow/CameraSection.h"
+#include "game/game_flow/Court.h"
+#include "game/game_flow/LevelManager.h"
 #include "game/game_flow/StateMachine.h"
 #include "game/players/UserPlayer.h"
 #include "game/shooting/ShootBarCanvasController.h"

@@ -9,7 +9,7 @@
 class EnvironmentSetHolder;
 
 class EnvironmentChanger : public cv::Component {
-  public:
+public:
     inline static EnvironmentChanger* Instance = nullptr;
     static constexpr const char* CURRENT_ENV_PREF = "current_env_index";
     static constexpr const char* MATCH_COUNT = "match_count";
@@ -32,11 +32,11 @@ class EnvironmentChanger : public cv::Component {
     int ThresholdToChangeEnv() const { return _thresholdToChangeEnv; }
     const std::vector<EnvironemtSets>& EnvironmentSets() const { return _environmentSets; }
 
-  protected:
+protected:
     void awake() override;
     void on_destroy() override;
 
-  private:
+private:
     int _thresholdToChangeEnv = 5;
     std::vector<EnvironemtSets> _environmentSets;
 };

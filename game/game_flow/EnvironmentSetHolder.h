@@ -5,6 +5,6 @@
 #include "game/game_flow/EnvironemtSets.h"
 
 class EnvironmentSetHolder {
-  public:
+public:
     std::vector<EnvironemtSets> UserAndCamTransformSets;
 };

@@ -24,7 +24,9 @@ void GameManager::DestroyCurrentScene() {
     _currentScene.reset();
 }
 
-void GameManager::SetCurrentLevel(bool isTraining) { _currentLevel = levelList->Item(isTraining ? 0 : 1); }
+void GameManager::SetCurrentLevel(bool isTraining) {
+    _currentLevel = levelList->Item(isTraining ? 0 : 1);
+}
 
 void GameManager::SpawnLevel() {
     if (!levelManager) return;

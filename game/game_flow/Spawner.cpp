@@ -8,15 +8,23 @@
 
 Spawner::Spawner() : _gameManager(GameManager::Instance) {}
 
-Level* Spawner::GetLevel() const { return _gameManager ? _gameManager->GetCurrentLevel() : nullptr; }
-LevelManager* Spawner::GetLevelManager() const { return LevelManager::Instance; }
-GameMode* Spawner::GetMode() const { return _gameManager ? _gameManager->GetGameMode() : nullptr; }
+Level* Spawner::GetLevel() const {
+    return _gameManager ? _gameManager->GetCurrentLevel() : nullptr;
+}
+LevelManager* Spawner::GetLevelManager() const {
+    return LevelManager::Instance;
+}
+GameMode* Spawner::GetMode() const {
+    return _gameManager ? _gameManager->GetGameMode() : nullptr;
+}
 
 void Spawner::on_enable() {
     _loaded = GameManager::OnLevelLoaded.subscribe([this] { Spawn(); });
 }
 
-void Spawner::on_disable() { GameManager::OnLevelLoaded.unsubscribe(_loaded); }
+void Spawner::on_disable() {
+    GameManager::OnLevelLoaded.unsubscribe(_loaded);
+}
 
 cv::SceneObject* Spawner::InstantiateItem(const cv::Template& prefab, glm::vec3 position, glm::quat rotation,
                                           cv::Transform* parent) {
@@ -33,7 +41,8 @@ cv::SceneObject* Spawner::InstantiateItem(const cv::Template& prefab, glm::vec3 
 
 cv::SceneObject* Spawner::SpawnFromDataHolder(const DataHolder& data, cv::Transform* placeHolder) {
     if (!data.prefab) return nullptr;
-    cv::SceneObject* copy = InstantiateItem(*data.prefab, data.position, cv::quat_from_euler(data.euler), placeHolder);
+    cv::SceneObject* copy =
+        InstantiateItem(*data.prefab, data.position, cv::quat_from_euler(data.euler), placeHolder);
     copy->transform().set_local_scale(data.scale);
     return copy;
 }

@@ -7,9 +7,9 @@
 #include "game/progression/CurrencyCanvasController.h"
 #include "game/progression/UpgradeCanvasController.h"
 #include "game/services/AdManager.h"
-#include "game/services/SoundManager.h"
 #include "game/services/RemoteConfigUtility.h"
 #include "game/services/RemoteKey.h"
+#include "game/services/SoundManager.h"
 #include "game/shooting/ShootBarCanvasController.h"
 #include "game/shooting/ShootInputController.h"
 #include "game/shooting/StaminaBarCanvasController.h"
@@ -50,7 +50,8 @@ void TrainingState::OnStateUpdate(StateMachine& machine) {
 
     auto& remote = RemoteConfigUtility::GetInstance();
     const bool interInTraining = remote.GetRemoteBoolWithKey(RemoteKey::INTER_INGAME_TRAINING, false, true);
-    const float duration = remote.GetRemoteFloatWithKey(RemoteKey::INTER_INGAME_TRAINING_DURATION, 120.0f, true);
+    const float duration =
+        remote.GetRemoteFloatWithKey(RemoteKey::INTER_INGAME_TRAINING_DURATION, 120.0f, true);
     if (!interInTraining) return;
 
     const double now = cv::Time::time();

@@ -5,6 +5,6 @@
 class WaypointSO;
 
 class WaypointContainerSO {
-  public:
+public:
     std::vector<WaypointSO*> WaypointList;
 };

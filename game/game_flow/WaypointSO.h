@@ -3,7 +3,7 @@
 #include <glm/glm.hpp>
 
 class WaypointSO {
-  public:
+public:
     glm::vec3 Position{0.0f};   // metres, world
     glm::vec3 Rotation{0.0f};   // Euler degrees, world
     float FieldOfView = 60.0f;  // vertical, degrees

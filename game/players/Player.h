@@ -29,11 +29,15 @@ public:
 
     [[nodiscard]] ::ShootController* ShootController() const { return _shootController; }
     [[nodiscard]] ::PlayerStats* PlayerStats() const { return _playerStats; }
-    [[nodiscard]] ::PlayerExhaustController* PlayerExhaustController() const { return _playerExhaustController; }
+    [[nodiscard]] ::PlayerExhaustController* PlayerExhaustController() const {
+        return _playerExhaustController;
+    }
     [[nodiscard]] ::PlayerSweatingController* PlayerSweatingController() const {
         return _playerSweatingController;
     }
-    [[nodiscard]] ::PlayerRednessController* PlayerRednessController() const { return _playerRednessController; }
+    [[nodiscard]] ::PlayerRednessController* PlayerRednessController() const {
+        return _playerRednessController;
+    }
     [[nodiscard]] ShootAccuracyController* AccuracyController() const { return _accuracyController; }
     [[nodiscard]] ::PlayerAnimationController* PlayerAnimationController() const {
         return _playerAnimationController;

@@ -11,8 +11,7 @@ void CanvasContainerResizer::start() {
     CanvasContainerResizerManager* manager = CanvasContainerResizerManager::Instance();
     if (!manager) {
         cv::log::error(
-            "CanvasContainerResizer on '{}': no CanvasContainerResizerManager in the scene; the container "
-            "keeps its layout.",
+            "CanvasContainerResizer on '{}': no CanvasContainerResizerManager in the scene; the container keeps its layout.",
             object().name());
         return;
     }

@@ -20,14 +20,16 @@ namespace {
 
 using cv::sdk::AdFormat;
 
-cv::sdk::AdNetwork& Network() { return cv::sdk::ad_network(); }
+cv::sdk::AdNetwork& Network() {
+    return cv::sdk::ad_network();
+}
 
 // The ads' own remote values are read by their literal key text, without key resolution.
 bool RemoteBool(const char* key, bool fallback) {
     const auto value = cv::sdk::services().remote_config.get_bool(key, fallback);
     if (value) return value.value();
-    cv::log::error("{}remote \"{}\" is not a boolean ({}); using {}", AdManager::LOG_PREFIX, key, value.error(),
-                   fallback);
+    cv::log::error("{}remote \"{}\" is not a boolean ({}); using {}", AdManager::LOG_PREFIX, key,
+                   value.error(), fallback);
     return fallback;
 }
 
@@ -43,7 +45,9 @@ std::string RemoteText(const char* key, const char* fallback) {
     return cv::sdk::services().remote_config.get_text(key, fallback);
 }
 
-const char* TrueFalse(bool value) { return value ? "True" : "False"; }
+const char* TrueFalse(bool value) {
+    return value ? "True" : "False";
+}
 
 void LogRequirements(bool master, bool levelOk, bool enabled) {
     cv::log::info("Ad requirements: master:{0}, level:{1}, remote_enabled:{2}", TrueFalse(master),
@@ -69,8 +73,10 @@ void SocialEvent(const char* name, int level, RewardType const* type) {
 void MuteAudio(bool mute) {
     SoundManager* sound = SoundManager::Instance;
     if (!sound) return;
-    if (mute) sound->MuteAudios();
-    else sound->UnmuteAudios();
+    if (mute)
+        sound->MuteAudios();
+    else
+        sound->UnmuteAudios();
 }
 
 void ResizeContainers(bool bannerShown) {
@@ -107,22 +113,30 @@ void AdManager::start() {
         if (ad.format == AdFormat::Interstitial) OnInterstitialAdClosedEvent();
         if (ad.format == AdFormat::Rewarded) OnRewardedVideoAdClosedEvent();
     });
-    _result = network.on_rewarded_result.subscribe([](RewardedAdResult result) { RewardedAdResultCallback(result); });
+    _result = network.on_rewarded_result.subscribe(
+        [](RewardedAdResult result) { RewardedAdResultCallback(result); });
 
     InterstitialBeforeLevelCompleteUi =
         cv::application().platform == cv::Platform::Android
             ? false
             : RemoteText("interstitial_before_level_complete_ui", "true") == "true";
 
-    if (RemoteConfigUtility::GetInstance().GetRemoteBoolWithKey(RemoteKey::BANNER_LOAD_ON_OPEN, false, true)) {
+    if (RemoteConfigUtility::GetInstance().GetRemoteBoolWithKey(RemoteKey::BANNER_LOAD_ON_OPEN, false,
+                                                                true)) {
         cv::tween::delayed_call(BANNER_LOAD_ON_OPEN_DELAY, [] { DisplayBanner(); }).set_link(lifetime());
     }
 
     _revenue = network.on_revenue_paid.subscribe([](const cv::sdk::AdInfo& ad) {
         switch (ad.format) {
-            case AdFormat::Interstitial: OnImpressionTrackedEvent(ad, "Fullscreen"); break;
-            case AdFormat::Rewarded: OnImpressionTrackedEvent(ad, "Rewarded Video"); break;
-            case AdFormat::Banner: OnImpressionTrackedEvent(ad, "Banner"); break;
+            case AdFormat::Interstitial:
+                OnImpressionTrackedEvent(ad, "Fullscreen");
+                break;
+            case AdFormat::Rewarded:
+                OnImpressionTrackedEvent(ad, "Rewarded Video");
+                break;
+            case AdFormat::Banner:
+                OnImpressionTrackedEvent(ad, "Banner");
+                break;
         }
     });
 }
@@ -150,14 +164,18 @@ void AdManager::ResetStatics() {
 
 // --- time and level ------------------------------------------------------------------------------
 
-double AdManager::Now() { return cv::Engine::exists() ? cv::Time::realtime_since_startup() : 0.0; }
+double AdManager::Now() {
+    return cv::Engine::exists() ? cv::Time::realtime_since_startup() : 0.0;
+}
 
 double AdManager::LastAdDisplayedAt() {
     if (!_lastAdDisplayedAt) _lastAdDisplayedAt = Now();
     return *_lastAdDisplayedAt;
 }
 
-void AdManager::UpdateAdWatchDate() { _lastAdDisplayedAt = Now(); }
+void AdManager::UpdateAdWatchDate() {
+    _lastAdDisplayedAt = Now();
+}
 
 int AdManager::Level() {
     if (GameManager* game = GameManager::Instance) return game->GetLevel();
@@ -167,7 +185,9 @@ int AdManager::Level() {
 
 // --- policy --------------------------------------------------------------------------------------
 
-bool AdManager::GetMasterCheck() { return RemoteBool("enable_ads", true); }
+bool AdManager::GetMasterCheck() {
+    return RemoteBool("enable_ads", true);
+}
 
 bool AdManager::ShouldDisplayInterstitial(bool isBeforeIncrementingLevel) {
     const int frequency = RemoteInt("interstitial_frequency_seconds", 30);
@@ -183,7 +203,8 @@ bool AdManager::ShouldDisplayInterstitial(bool isBeforeIncrementingLevel) {
 }
 
 bool AdManager::IsInterstitialReady(bool isBeforeIncrementingLevel) {
-    return _isInitialized && Network().is_interstitial_ready() && ShouldDisplayInterstitial(isBeforeIncrementingLevel);
+    return _isInitialized && Network().is_interstitial_ready() &&
+           ShouldDisplayInterstitial(isBeforeIncrementingLevel);
 }
 
 bool AdManager::ShouldDisplayRewarded() {
@@ -209,7 +230,9 @@ bool AdManager::ShouldDisplayBanner() {
     return _isInitialized && levelOk && master && enabled && !NoAdsActive;
 }
 
-bool AdManager::IsBannerReady() { return ShouldDisplayBanner(); }
+bool AdManager::IsBannerReady() {
+    return ShouldDisplayBanner();
+}
 
 // --- interstitial --------------------------------------------------------------------------------
 
@@ -290,8 +313,10 @@ void AdManager::DisplayBanner() {
         HideBanner();
         return;
     }
-    if (BannerLoaded) Network().show_banner();
-    else Network().load_banner();
+    if (BannerLoaded)
+        Network().show_banner();
+    else
+        Network().load_banner();
 }
 
 void AdManager::OnTaviskAdsAdLoadedEvent() {

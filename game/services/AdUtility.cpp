@@ -32,7 +32,9 @@ void AdUtility::on_enable() {
         [this](RewardType type, RewardedAdResult result) { AdManagerOnRewardedAdCallback(type, result); });
 }
 
-void AdUtility::on_disable() { AdManager::OnRewardedAdCallback.unsubscribe(_subscription); }
+void AdUtility::on_disable() {
+    AdManager::OnRewardedAdCallback.unsubscribe(_subscription);
+}
 
 void AdUtility::on_destroy() {
     AdManager::OnRewardedAdCallback.unsubscribe(_subscription);

@@ -10,8 +10,9 @@ void BannerController::awake() {
     if (_canvas) _canvas->set_enabled(true);
     if (_canvasGroup) _canvasGroup->set_alpha(0.0f);
     if (!_canvasGroup || !_canvas) {
-        cv::log::error("BannerController on '{}' needs a Canvas and a CanvasGroup; the backdrop will not show.",
-                       object().name());
+        cv::log::error(
+            "BannerController on '{}' needs a Canvas and a CanvasGroup; the backdrop will not show.",
+            object().name());
     }
     if (BannerBackground && cv::application().platform == cv::Platform::Android) {
         const glm::vec2 size = BannerBackground->size_delta();
@@ -28,7 +29,7 @@ void BannerController::Fade(float alpha) {
     // The newest call owns the alpha.
     if (_fade.is_active()) _fade.kill();
     cv::ui::CanvasGroup* group = _canvasGroup;
-    _fade = cv::tween::to_float([group] { return group->alpha(); }, [group](float a) { group->set_alpha(a); }, alpha,
-                                AnimationDuration)
+    _fade = cv::tween::to_float([group] { return group->alpha(); }, [group](float a) { group->set_alpha(a); },
+                                alpha, AnimationDuration)
                 .set_link(lifetime());
 }

@@ -2,10 +2,18 @@
 
 #include <utility>
 
-cv::Subscription EventVar::AddListener(Action action) { return Value.subscribe(std::move(action)); }
+cv::Subscription EventVar::AddListener(Action action) {
+    return Value.subscribe(std::move(action));
+}
 
-void EventVar::RemoveListener(cv::Subscription& subscription) { Value.unsubscribe(subscription); }
+void EventVar::RemoveListener(cv::Subscription& subscription) {
+    Value.unsubscribe(subscription);
+}
 
-void EventVar::Invoke() { Value.raise(); }
+void EventVar::Invoke() {
+    Value.raise();
+}
 
-void EventVar::Clear() { Value.clear(); }
+void EventVar::Clear() {
+    Value.clear();
+}

@@ -19,13 +19,23 @@ glm::vec2 InputModule::MousePosition() {
     return _mousePosition;
 }
 
-bool InputModule::MouseDown() const { return cv::pointer().down; }
-bool InputModule::MouseHold() const { return cv::pointer().held; }
-bool InputModule::MouseUp() const { return cv::pointer().up; }
+bool InputModule::MouseDown() const {
+    return cv::pointer().down;
+}
+bool InputModule::MouseHold() const {
+    return cv::pointer().held;
+}
+bool InputModule::MouseUp() const {
+    return cv::pointer().up;
+}
 
-void InputModule::Update() { Step(false, false); }
+void InputModule::Update() {
+    Step(false, false);
+}
 
-void InputModule::GetNormalizer() { Normalizer = InputNormalizer::GetNormalizer(); }
+void InputModule::GetNormalizer() {
+    Normalizer = InputNormalizer::GetNormalizer();
+}
 
 void InputModule::Step(bool anchorTrailsFinger, bool limitNormalizedOffset) {
     const glm::vec2 pointer = MousePosition();

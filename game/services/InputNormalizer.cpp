@@ -8,6 +8,10 @@ glm::vec2 InputNormalizer::GetNormalizer(float width, float height) {
     return {width / screen.x, height / screen.y};
 }
 
-float InputNormalizer::GetWithNormalizer(float with) { return cv::screen_size().x / with; }
+float InputNormalizer::GetWithNormalizer(float with) {
+    return cv::screen_size().x / with;
+}
 
-float InputNormalizer::GetHeightNormalizer(float height) { return cv::screen_size().y / height; }
+float InputNormalizer::GetHeightNormalizer(float height) {
+    return cv::screen_size().y / height;
+}

@@ -1,3 +1,5 @@
 #include "game/services/LockedTouchInputModule.h"
 
-void LockedTouchInputModule::Update() { Step(false, true); }
+void LockedTouchInputModule::Update() {
+    Step(false, true);
+}

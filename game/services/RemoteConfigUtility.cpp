@@ -36,7 +36,9 @@ unsigned char FoldCase(unsigned char c) {
 }
 
 // The info lines are formatted only when something reads them.
-bool InfoWanted() { return INFO_LOG_ENABLED && cv::log::wanted(cv::log::Level::Info); }
+bool InfoWanted() {
+    return INFO_LOG_ENABLED && cv::log::wanted(cv::log::Level::Info);
+}
 
 bool Contains(const std::vector<std::string>& keys, std::string_view key) {
     return std::find(keys.begin(), keys.end(), key) != keys.end();
@@ -144,7 +146,8 @@ bool RemoteConfigUtility::GetRemoteBoolWithKey(RemoteKey remoteKey, bool default
                            defaultValue));
         return defaultValue;
     }
-    if (InfoWanted()) Log(fmt::format("{0} Parsed remote key {1} with value {2}", LOG_ORIGIN, key, value.value()));
+    if (InfoWanted())
+        Log(fmt::format("{0} Parsed remote key {1} with value {2}", LOG_ORIGIN, key, value.value()));
     return value.value();
 }
 
@@ -156,7 +159,8 @@ float RemoteConfigUtility::GetRemoteFloatWithKey(RemoteKey remoteKey, float defa
                            defaultValue));
         return defaultValue;
     }
-    if (InfoWanted()) Log(fmt::format("{0} Parsed remote key {1} with value {2}", LOG_ORIGIN, key, value.value()));
+    if (InfoWanted())
+        Log(fmt::format("{0} Parsed remote key {1} with value {2}", LOG_ORIGIN, key, value.value()));
     return value.value();
 }
 

@@ -96,8 +96,7 @@ cv::Result<std::string> TapticBrask::ReadConfigAddress() {
     if (!IsLoopbackAddress(address)) {
         _address.clear();
         cv::log::error(
-            "{} the desktop haptics address in {} is not a loopback host:port (127.0.0.0/8, [::1] or "
-            "localhost); no request will be sent to it",
+            "{} the desktop haptics address in {} is not a loopback host:port (127.0.0.0/8, [::1] or localhost); no request will be sent to it",
             LOG_ORIGIN, path.string());
         return cv::Error{"the desktop haptics address is not a loopback address"};
     }

@@ -4,9 +4,13 @@
 #include "game/shooting/InputManager.h"
 #include "game/shooting/UiMask.h"
 
-InputHandler::~InputHandler() { EndGettingInput(); }
+InputHandler::~InputHandler() {
+    EndGettingInput();
+}
 
-InputModule* InputHandler::GetInputModule() const { return InputManager::Module; }
+InputModule* InputHandler::GetInputModule() const {
+    return InputManager::Module;
+}
 
 void InputHandler::StartGettingInput() {
     if (_isInputActive) return;
@@ -29,8 +33,16 @@ void InputHandler::GetInput(glm::vec2 /*mousePos*/) {
     if (!IsInputAvoidedByMask()) OnInputDetected();
 }
 
-bool InputHandler::IsInputAvoidedByMask() const { return _maskable && PointerIsOverUserInterface(); }
+bool InputHandler::IsInputAvoidedByMask() const {
+    return _maskable && PointerIsOverUserInterface();
+}
 
-cv::Event<glm::vec2>& MouseDownInputHandler::ModuleEvent(InputModule& module) const { return module.OnMouseDown; }
-cv::Event<glm::vec2>& MouseHoldInputHandler::ModuleEvent(InputModule& module) const { return module.OnMouseHold; }
-cv::Event<glm::vec2>& MouseUpInputHandler::ModuleEvent(InputModule& module) const { return module.OnMouseUp; }
+cv::Event<glm::vec2>& MouseDownInputHandler::ModuleEvent(InputModule& module) const {
+    return module.OnMouseDown;
+}
+cv::Event<glm::vec2>& MouseHoldInputHandler::ModuleEvent(InputModule& module) const {
+    return module.OnMouseHold;
+}
+cv::Event<glm::vec2>& MouseUpInputHandler::ModuleEvent(InputModule& module) const {
+    return module.OnMouseUp;
+}

@@ -63,9 +63,15 @@ AudioDevice::AudioDevice(AudioDeviceOptions options) : options_(options) {
         return;
     }
     switch (options_.mode) {
-        case AudioMode::Device: open_default(); break;
-        case AudioMode::Loopback: open_loopback(); break;
-        case AudioMode::Silent: fall_silent("asked for"); break;
+        case AudioMode::Device:
+            open_default();
+            break;
+        case AudioMode::Loopback:
+            open_loopback();
+            break;
+        case AudioMode::Silent:
+            fall_silent("asked for");
+            break;
     }
     if (!has_openal()) return;
     g_openal_taken = true;
@@ -97,7 +103,8 @@ void AudioDevice::open_default() {
     al_->device = device;
     al_->context = alcCreateContext(device, nullptr);
     if (!al_->context || alcMakeContextCurrent(al_->context) != ALC_TRUE) {
-        fall_silent(fmt::format("the output device has no context, OpenAL error 0x{:x}", alcGetError(device)));
+        fall_silent(
+            fmt::format("the output device has no context, OpenAL error 0x{:x}", alcGetError(device)));
         return;
     }
     const char* name = alcGetString(device, ALC_DEVICE_SPECIFIER);
@@ -131,7 +138,7 @@ void AudioDevice::open_loopback() {
         fall_silent(fmt::format("the loopback device cannot render stereo float at {} Hz", rate));
         return;
     }
-    std::vector<ALCint> attrs{ALC_FREQUENCY, rate, ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT,
+    std::vector<ALCint> attrs{ALC_FREQUENCY,        rate,          ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT,
                               ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT};
     // Plain panning and no limiter, so that the output is the sources' own samples.
     if (alcIsExtensionPresent(device, "ALC_SOFT_HRTF") == ALC_TRUE) {
@@ -143,7 +150,8 @@ void AudioDevice::open_loopback() {
     attrs.push_back(0);
     al_->context = alcCreateContext(device, attrs.data());
     if (!al_->context || alcMakeContextCurrent(al_->context) != ALC_TRUE) {
-        fall_silent(fmt::format("the loopback device has no context, OpenAL error 0x{:x}", alcGetError(device)));
+        fall_silent(
+            fmt::format("the loopback device has no context, OpenAL error 0x{:x}", alcGetError(device)));
         return;
     }
     mode_ = AudioMode::Loopback;
@@ -188,7 +196,8 @@ int AudioDevice::render(int frames) {
                       options_.loopback_capture_seconds);
             capture_full_warned_ = true;
         }
-        rendered_.erase(rendered_.begin(), rendered_.begin() + static_cast<std::ptrdiff_t>(rendered_.size() - cap));
+        rendered_.erase(rendered_.begin(),
+                        rendered_.begin() + static_cast<std::ptrdiff_t>(rendered_.size() - cap));
     }
     return frames;
 }
@@ -213,8 +222,8 @@ void AudioDevice::after_update(float /*dt*/, float unscaled_dt) {
 }
 
 std::size_t AudioDevice::openal_sources() const {
-    return static_cast<std::size_t>(
-        std::count_if(players_.begin(), players_.end(), [](const AudioSource* p) { return p->al_source_ != 0; }));
+    return static_cast<std::size_t>(std::count_if(players_.begin(), players_.end(),
+                                                  [](const AudioSource* p) { return p->al_source_ != 0; }));
 }
 
 void AudioDevice::attach(AudioSource& player) {
@@ -263,9 +272,11 @@ unsigned int AudioDevice::buffer_for(const std::shared_ptr<const AudioClip>& cli
     } else {
         std::vector<std::int16_t> s(clip->sample_count());
         for (std::size_t i = 0; i < s.size(); ++i) {
-            s[i] = static_cast<std::int16_t>(std::lround(std::clamp(clip->sample(i), -1.0f, 1.0f) * 32767.0f));
+            s[i] =
+                static_cast<std::int16_t>(std::lround(std::clamp(clip->sample(i), -1.0f, 1.0f) * 32767.0f));
         }
-        alBufferData(id, AL_FORMAT_MONO16, s.data(), static_cast<ALsizei>(s.size() * sizeof(std::int16_t)), rate);
+        alBufferData(id, AL_FORMAT_MONO16, s.data(), static_cast<ALsizei>(s.size() * sizeof(std::int16_t)),
+                     rate);
     }
     if (const ALenum e = alGetError(); e != AL_NO_ERROR) {
         log::warn("audio: OpenAL refused clip '{}' (error 0x{:x}); it plays silently", clip->name(), e);

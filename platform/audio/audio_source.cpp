@@ -16,11 +16,17 @@ namespace cv {
 
 AudioSource::AudioSource(std::shared_ptr<const AudioClip> clip) : clip_(std::move(clip)) {}
 
-AudioSource::~AudioSource() { release(); }
+AudioSource::~AudioSource() {
+    release();
+}
 
-void AudioSource::awake() { find_device(); }
+void AudioSource::awake() {
+    find_device();
+}
 
-void AudioSource::on_disable() { stop(); }
+void AudioSource::on_disable() {
+    stop();
+}
 
 void AudioSource::on_destroy() {
     stop();
@@ -61,7 +67,8 @@ void AudioSource::set_clip(std::shared_ptr<const AudioClip> clip) {
 
 void AudioSource::set_volume(float volume) {
     if (!std::isfinite(volume)) {
-        log::warn("AudioSource on '{}': volume {} is not a number; keeping {}", object().name(), volume, volume_);
+        log::warn("AudioSource on '{}': volume {} is not a number; keeping {}", object().name(), volume,
+                  volume_);
         return;
     }
     volume_ = std::clamp(volume, 0.0f, 1.0f);
@@ -70,7 +77,8 @@ void AudioSource::set_volume(float volume) {
 
 void AudioSource::set_pitch(float pitch) {
     if (!std::isfinite(pitch)) {
-        log::warn("AudioSource on '{}': pitch {} is not a number; keeping {}", object().name(), pitch, pitch_);
+        log::warn("AudioSource on '{}': pitch {} is not a number; keeping {}", object().name(), pitch,
+                  pitch_);
         return;
     }
     pitch_ = std::clamp(pitch, MIN_PITCH, MAX_PITCH);
@@ -117,9 +125,9 @@ void AudioSource::play() {
     find_device();
     if (!device_) {
         if (!warned_no_device_) {
-            log::error("AudioSource on '{}': the engine has no AudioDevice, so nothing plays; add one "
-                       "(AudioMode::Silent needs no sound card)",
-                       object().name());
+            log::error(
+                "AudioSource on '{}': the engine has no AudioDevice, so nothing plays; add one (AudioMode::Silent needs no sound card)",
+                object().name());
             warned_no_device_ = true;
         }
         return;
@@ -170,7 +178,9 @@ double AudioSource::time() const {
     return offset;
 }
 
-double AudioSource::length() const { return clip_ ? clip_->length() : 0.0; }
+double AudioSource::length() const {
+    return clip_ ? clip_->length() : 0.0;
+}
 
 // --- the device's calls -----------------------------------------------------------------------
 

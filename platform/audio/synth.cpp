@@ -108,8 +108,12 @@ struct Glide {
     }
 };
 
-std::size_t samples_for(double seconds) { return static_cast<std::size_t>(std::lround(seconds * kRate)); }
-double time_of(std::size_t i) { return static_cast<double>(i) / kRate; }
+std::size_t samples_for(double seconds) {
+    return static_cast<std::size_t>(std::lround(seconds * kRate));
+}
+double time_of(std::size_t i) {
+    return static_cast<double>(i) / kRate;
+}
 
 // Linear ramps so that the first and the last sample are exactly zero.
 void fade_ends(std::vector<double>& x, double in_seconds, double out_seconds) {
@@ -133,17 +137,18 @@ struct LoopSize {
 };
 
 // Turns a generated stream (LoopSize::generated() samples) into a loop of about size.loop
-// samples. The warm-up is dropped; of the rest, x, the loop ends at m, moved by up to the slack so that x[m] is an upward zero crossing;
-// the f samples after m are cross-faded (equal power, the streams being uncorrelated) into the
-// first f. Then y[last] = x[m-1] and y[0] = x[m]: the seam is as smooth as any other pair of
-// neighbours, and starting the loop from its first sample does not click.
+// samples. The warm-up is dropped; of the rest, x, the loop ends at m, moved by up to the slack so that x[m]
+// is an upward zero crossing; the f samples after m are cross-faded (equal power, the streams being
+// uncorrelated) into the first f. Then y[last] = x[m-1] and y[0] = x[m]: the seam is as smooth as any other
+// pair of neighbours, and starting the loop from its first sample does not click.
 std::vector<double> close_loop(const std::vector<double>& stream, const LoopSize& size) {
     const std::vector<double> x(stream.begin() + static_cast<std::ptrdiff_t>(size.preroll), stream.end());
     const std::size_t f = size.fade;
     std::size_t m = size.loop;
     double best = 1e9;
     const std::size_t lo = size.loop > size.slack ? size.loop - size.slack : 1;
-    for (std::size_t j = std::max<std::size_t>(lo, 1); j <= size.loop + size.slack && j + f <= x.size(); ++j) {
+    for (std::size_t j = std::max<std::size_t>(lo, 1); j <= size.loop + size.slack && j + f <= x.size();
+         ++j) {
         if (x[j - 1] < 0.0 && x[j] >= 0.0 && std::abs(x[j - 1]) + std::abs(x[j]) < best) {
             best = std::abs(x[j - 1]) + std::abs(x[j]);
             m = j;
@@ -240,15 +245,20 @@ ClipPtr make_bounce(float weight, std::uint32_t seed, std::string name) {
 }
 }  // namespace
 
-ClipPtr bounce(float weight, std::uint32_t seed) { return make_bounce(weight, seed, "bounce"); }
+ClipPtr bounce(float weight, std::uint32_t seed) {
+    return make_bounce(weight, seed, "bounce");
+}
 
 ClipPtr backboard(std::uint32_t seed) {
     Noise noise(seed, 0xBAC4);
     struct Mode {
         double hz, tau, amp;
     };
-    std::array<Mode, 5> modes{{{185.0, 0.10, 1.0}, {420.0, 0.06, 0.7}, {960.0, 0.035, 0.5},
-                               {1730.0, 0.02, 0.35}, {2650.0, 0.012, 0.25}}};
+    std::array<Mode, 5> modes{{{185.0, 0.10, 1.0},
+                               {420.0, 0.06, 0.7},
+                               {960.0, 0.035, 0.5},
+                               {1730.0, 0.02, 0.35},
+                               {2650.0, 0.012, 0.25}}};
     for (Mode& m : modes) m.hz *= 1.0 + 0.02 * noise.white();
     std::vector<double> x(samples_for(0.3));
     Biquad click_bp = Biquad::make(Kind::BandPass, 3000.0, 1.0);
@@ -295,7 +305,8 @@ ClipPtr buy_chime() {
         double at, hz, tau;
     };
     constexpr std::array<Note, 2> kNotes{{{0.0, 1318.5, 0.16}, {0.095, 1975.5, 0.22}}};  // E6, B6
-    constexpr std::array<std::array<double, 2>, 4> kPartials{{{1.0, 1.0}, {2.0, 0.35}, {3.01, 0.12}, {4.2, 0.06}}};
+    constexpr std::array<std::array<double, 2>, 4> kPartials{
+        {{1.0, 1.0}, {2.0, 0.35}, {3.01, 0.12}, {4.2, 0.06}}};
     std::vector<double> x(samples_for(0.7));
     for (std::size_t i = 0; i < x.size(); ++i) {
         const double t = time_of(i);
@@ -392,12 +403,14 @@ ClipPtr arena_ambience(float seconds, std::uint32_t seed) {
 }
 
 namespace {
-constexpr std::array<std::string_view, 9> kNames{"swish",     "bounce_soft", "bounce_mid",
-                                                 "bounce_heavy", "backboard", "buzzer",
-                                                 "buy",       "park_ambience", "arena_ambience"};
+constexpr std::array<std::string_view, 9> kNames{"swish",        "bounce_soft",   "bounce_mid",
+                                                 "bounce_heavy", "backboard",     "buzzer",
+                                                 "buy",          "park_ambience", "arena_ambience"};
 }
 
-std::span<const std::string_view> names() { return kNames; }
+std::span<const std::string_view> names() {
+    return kNames;
+}
 
 Result<ClipPtr> make(std::string_view name, std::uint32_t seed) {
     if (name == "swish") return swish(seed);

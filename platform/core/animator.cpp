@@ -15,10 +15,14 @@ const std::string kNoName;
 
 std::string_view type_name(AnimatorParameterType type) {
     switch (type) {
-        case AnimatorParameterType::Float: return "a float";
-        case AnimatorParameterType::Int: return "an integer";
-        case AnimatorParameterType::Bool: return "a bool";
-        case AnimatorParameterType::Trigger: return "a trigger";
+        case AnimatorParameterType::Float:
+            return "a float";
+        case AnimatorParameterType::Int:
+            return "an integer";
+        case AnimatorParameterType::Bool:
+            return "a bool";
+        case AnimatorParameterType::Trigger:
+            return "a trigger";
     }
     return "?";
 }
@@ -109,7 +113,8 @@ Animator::Slot* Animator::slot(NameId id, AnimatorParameterType type, std::strin
         return nullptr;
     }
     if (s->type != type) {
-        warn_once(id, name, "is " + std::string(type_name(s->type)) + ", not " + std::string(type_name(type)));
+        warn_once(id, name,
+                  "is " + std::string(type_name(s->type)) + ", not " + std::string(type_name(type)));
         return nullptr;
     }
     return s;
@@ -148,13 +153,15 @@ void Animator::set_integer(NameId id, int value) {
 
 bool Animator::get_bool(std::string_view name) const {
     const Slot* s = find_slot(name_id(name));
-    if (s && (s->type == AnimatorParameterType::Bool || s->type == AnimatorParameterType::Trigger)) return s->b;
+    if (s && (s->type == AnimatorParameterType::Bool || s->type == AnimatorParameterType::Trigger))
+        return s->b;
     warn_once(name_id(name), name, s ? "is not a bool or trigger" : "does not exist");
     return false;
 }
 bool Animator::get_bool(NameId id) const {
     const Slot* s = find_slot(id);
-    if (s && (s->type == AnimatorParameterType::Bool || s->type == AnimatorParameterType::Trigger)) return s->b;
+    if (s && (s->type == AnimatorParameterType::Bool || s->type == AnimatorParameterType::Trigger))
+        return s->b;
     warn_once(id, {}, s ? "is not a bool or trigger" : "does not exist");
     return false;
 }
@@ -182,7 +189,9 @@ int Animator::get_integer(NameId id) const {
     warn_once(id, {}, s ? "is not an integer" : "does not exist");
     return 0;
 }
-bool Animator::has_parameter(std::string_view name) const { return find_slot(name_id(name)) != nullptr; }
+bool Animator::has_parameter(std::string_view name) const {
+    return find_slot(name_id(name)) != nullptr;
+}
 
 // ---------------------------------------------------------------------------------------------
 // States
@@ -221,8 +230,9 @@ bool Animator::holds(const Transition& t, float from_time, float to_time) const 
     if (t.from < 0 && t.to == current_ && !t.to_self) return false;
     if (t.has_exit_time) {
         const AnimatorState& s = controller_->states[static_cast<std::size_t>(current_)];
-        const bool reached = (s.loop && t.exit_time < 1.0f) ? passes_each_cycle(from_time, to_time, t.exit_time)
-                                                            : to_time >= t.exit_time;
+        const bool reached = (s.loop && t.exit_time < 1.0f)
+                                 ? passes_each_cycle(from_time, to_time, t.exit_time)
+                                 : to_time >= t.exit_time;
         if (!reached) return false;
     }
     for (std::size_t k = 0; k < t.condition_count; ++k) {
@@ -231,12 +241,24 @@ bool Animator::holds(const Transition& t, float from_time, float to_time) const 
         const float value = p.type == AnimatorParameterType::Int ? static_cast<float>(p.i) : p.f;
         bool ok = false;
         switch (c.mode) {
-            case AnimatorConditionMode::If: ok = p.b; break;
-            case AnimatorConditionMode::IfNot: ok = !p.b; break;
-            case AnimatorConditionMode::Greater: ok = value > c.threshold; break;
-            case AnimatorConditionMode::Less: ok = value < c.threshold; break;
-            case AnimatorConditionMode::Equals: ok = p.i == static_cast<int>(std::lround(c.threshold)); break;
-            case AnimatorConditionMode::NotEqual: ok = p.i != static_cast<int>(std::lround(c.threshold)); break;
+            case AnimatorConditionMode::If:
+                ok = p.b;
+                break;
+            case AnimatorConditionMode::IfNot:
+                ok = !p.b;
+                break;
+            case AnimatorConditionMode::Greater:
+                ok = value > c.threshold;
+                break;
+            case AnimatorConditionMode::Less:
+                ok = value < c.threshold;
+                break;
+            case AnimatorConditionMode::Equals:
+                ok = p.i == static_cast<int>(std::lround(c.threshold));
+                break;
+            case AnimatorConditionMode::NotEqual:
+                ok = p.i != static_cast<int>(std::lround(c.threshold));
+                break;
         }
         if (!ok) return false;
     }

@@ -8,14 +8,19 @@
 namespace cv {
 namespace {
 
-std::string quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+std::string quoted(std::string_view s) {
+    return "'" + std::string(s) + "'";
+}
 
 bool mode_fits(AnimatorParameterType type, AnimatorConditionMode mode) {
     using M = AnimatorConditionMode;
     switch (type) {
-        case AnimatorParameterType::Trigger: return mode == M::If;
-        case AnimatorParameterType::Bool: return mode == M::If || mode == M::IfNot;
-        case AnimatorParameterType::Float: return mode == M::Greater || mode == M::Less;
+        case AnimatorParameterType::Trigger:
+            return mode == M::If;
+        case AnimatorParameterType::Bool:
+            return mode == M::If || mode == M::IfNot;
+        case AnimatorParameterType::Float:
+            return mode == M::Greater || mode == M::Less;
         case AnimatorParameterType::Int:
             return mode == M::Greater || mode == M::Less || mode == M::Equals || mode == M::NotEqual;
     }
@@ -63,7 +68,8 @@ Status AnimatorController::validate() const {
     for (std::size_t i = 0; i < parameters.size(); ++i) {
         const AnimatorParameter& p = parameters[i];
         if (p.name.empty()) return Error{who + ": parameter " + std::to_string(i) + " has no name"};
-        if (!std::isfinite(p.default_float)) return Error{who + ": parameter " + quoted(p.name) + " default is not finite"};
+        if (!std::isfinite(p.default_float))
+            return Error{who + ": parameter " + quoted(p.name) + " default is not finite"};
         for (std::size_t j = 0; j < i; ++j) {
             if (parameters[j].name == p.name) return Error{who + ": two parameters named " + quoted(p.name)};
             if (name_id(parameters[j].name) == name_id(p.name)) {
@@ -76,8 +82,10 @@ Status AnimatorController::validate() const {
     for (std::size_t i = 0; i < states.size(); ++i) {
         const AnimatorState& s = states[i];
         if (s.name.empty()) return Error{who + ": state " + std::to_string(i) + " has no name"};
-        if (s.name == AnimatorTransition::kAnyState) return Error{who + ": no state may be named " + quoted(s.name)};
-        if (find_state(s.name) != static_cast<int>(i)) return Error{who + ": two states named " + quoted(s.name)};
+        if (s.name == AnimatorTransition::kAnyState)
+            return Error{who + ": no state may be named " + quoted(s.name)};
+        if (find_state(s.name) != static_cast<int>(i))
+            return Error{who + ": two states named " + quoted(s.name)};
         if (!(s.length > 0.0f) || !std::isfinite(s.length)) {
             return Error{who + ": state " + quoted(s.name) + " needs a clip length above 0 seconds"};
         }
@@ -85,8 +93,8 @@ Status AnimatorController::validate() const {
         if (!s.speed_parameter.empty()) {
             const int p = find_parameter(s.speed_parameter);
             if (p < 0 || parameters[static_cast<std::size_t>(p)].type != AnimatorParameterType::Float) {
-                return Error{who + ": state " + quoted(s.name) + " speed parameter " + quoted(s.speed_parameter) +
-                             " is not a float parameter"};
+                return Error{who + ": state " + quoted(s.name) + " speed parameter " +
+                             quoted(s.speed_parameter) + " is not a float parameter"};
             }
         }
     }
@@ -97,17 +105,20 @@ Status AnimatorController::validate() const {
 
     for (std::size_t i = 0; i < transitions.size(); ++i) {
         const AnimatorTransition& t = transitions[i];
-        const std::string what = who + ": transition " + std::to_string(i) + " (" + quoted(t.from) + " to " +
-                                 quoted(t.to) + ")";
+        const std::string what =
+            who + ": transition " + std::to_string(i) + " (" + quoted(t.from) + " to " + quoted(t.to) + ")";
         const bool any = t.from == AnimatorTransition::kAnyState;
         if (!any && find_state(t.from) < 0) return Error{what + ": no source state of that name"};
         if (find_state(t.to) < 0) return Error{what + ": no destination state of that name"};
-        if (any && t.has_exit_time) return Error{what + ": a transition from any state cannot wait for an exit time"};
+        if (any && t.has_exit_time)
+            return Error{what + ": a transition from any state cannot wait for an exit time"};
         if (t.conditions.empty() && !t.has_exit_time) {
             return Error{what + ": needs a condition or an exit time, or it would be taken every frame"};
         }
-        if (!(t.duration >= 0.0f) || !std::isfinite(t.duration)) return Error{what + ": duration must be 0 or more"};
-        if (!(t.exit_time >= 0.0f) || !std::isfinite(t.exit_time)) return Error{what + ": exit time must be 0 or more"};
+        if (!(t.duration >= 0.0f) || !std::isfinite(t.duration))
+            return Error{what + ": duration must be 0 or more"};
+        if (!(t.exit_time >= 0.0f) || !std::isfinite(t.exit_time))
+            return Error{what + ": exit time must be 0 or more"};
         if (!std::isfinite(t.offset)) return Error{what + ": offset is not finite"};
         for (const AnimatorCondition& c : t.conditions) {
             const int p = find_parameter(c.parameter);

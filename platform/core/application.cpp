@@ -16,9 +16,12 @@ std::optional<Platform> parse_platform(std::string_view text) {
 
 std::string_view platform_name(Platform platform) {
     switch (platform) {
-        case Platform::Android: return "android";
-        case Platform::IOS: return "ios";
-        case Platform::Editor: return "editor";
+        case Platform::Android:
+            return "android";
+        case Platform::IOS:
+            return "ios";
+        case Platform::Editor:
+            return "editor";
     }
     return "android";
 }

@@ -21,7 +21,7 @@ struct Ray {
 };
 
 class Camera : public Component {
-  public:
+public:
     Camera() = default;
     ~Camera() override;
 
@@ -49,11 +49,11 @@ class Camera : public Component {
     // The ray from the camera through a screen pixel.
     [[nodiscard]] Ray screen_point_to_ray(glm::vec2 screen, glm::vec2 screen_size) const;
 
-  protected:
+protected:
     void on_enable() override;
     void on_disable() override;
 
-  private:
+private:
     void unlist();
 
     float field_of_view_ = 60.0f;

@@ -6,8 +6,12 @@
 
 namespace cv {
 
-Transform& Component::transform() const { return object_->transform(); }
-Scene& Component::scene() const { return object_->scene(); }
+Transform& Component::transform() const {
+    return object_->transform();
+}
+Scene& Component::scene() const {
+    return object_->scene();
+}
 
 void Component::set_enabled(bool enabled) {
     if (enabled == enabled_ || destroyed()) return;
@@ -33,8 +37,12 @@ RoutineHandle Component::start_routine(Routine routine) {
     return object_->scene().engine().routines().start(this, std::move(routine));
 }
 
-void Component::stop_routine(RoutineHandle handle) { object_->scene().engine().routines().stop(handle); }
+void Component::stop_routine(RoutineHandle handle) {
+    object_->scene().engine().routines().stop(handle);
+}
 
-void Component::stop_all_routines() { object_->scene().engine().routines().stop_all(this); }
+void Component::stop_all_routines() {
+    object_->scene().engine().routines().stop_all(this);
+}
 
 }  // namespace cv

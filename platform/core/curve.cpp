@@ -10,9 +10,13 @@
 namespace cv {
 namespace {
 
-bool finite_key(const Keyframe& k) { return std::isfinite(k.time) && std::isfinite(k.value); }
+bool finite_key(const Keyframe& k) {
+    return std::isfinite(k.time) && std::isfinite(k.value);
+}
 
-bool by_time(const Keyframe& a, const Keyframe& b) { return a.time < b.time; }
+bool by_time(const Keyframe& a, const Keyframe& b) {
+    return a.time < b.time;
+}
 
 // The segment from a to b at a time strictly between their times.
 float hermite(const Keyframe& a, const Keyframe& b, float time) {
@@ -30,7 +34,9 @@ float hermite(const Keyframe& a, const Keyframe& b, float time) {
 
 }  // namespace
 
-AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) { set_keys(std::move(keys)); }
+AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) {
+    set_keys(std::move(keys));
+}
 
 AnimationCurve AnimationCurve::constant(float time_start, float time_end, float value) {
     if (time_start == time_end) return AnimationCurve({Keyframe{time_start, value, 0.0f, 0.0f}});
@@ -49,7 +55,8 @@ AnimationCurve AnimationCurve::ease_in_out(float t0, float v0, float t1, float v
 }
 
 void AnimationCurve::set_keys(std::vector<Keyframe> keys) {
-    const auto bad = std::remove_if(keys.begin(), keys.end(), [](const Keyframe& k) { return !finite_key(k); });
+    const auto bad =
+        std::remove_if(keys.begin(), keys.end(), [](const Keyframe& k) { return !finite_key(k); });
     if (bad != keys.end()) {
         log::error("animation curve: dropped {} key(s) with a non-finite time or value",
                    static_cast<std::size_t>(keys.end() - bad));
@@ -122,10 +129,14 @@ float AnimationCurve::evaluate_inside(float time) const {
 
 std::string_view AnimationCurve::wrap_name(CurveWrap wrap) {
     switch (wrap) {
-        case CurveWrap::Clamp: return "clamp";
-        case CurveWrap::Loop: return "loop";
-        case CurveWrap::PingPong: return "ping_pong";
-        case CurveWrap::Extend: return "extend";
+        case CurveWrap::Clamp:
+            return "clamp";
+        case CurveWrap::Loop:
+            return "loop";
+        case CurveWrap::PingPong:
+            return "ping_pong";
+        case CurveWrap::Extend:
+            return "extend";
     }
     return "clamp";
 }

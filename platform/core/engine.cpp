@@ -13,8 +13,8 @@ Engine* g_current = nullptr;
 Engine::Engine(EngineConfig config) : random_(config.seed) {
     clock_.fixed_delta_time = config.fixed_delta_time;
     clock_.maximum_delta_time = config.maximum_delta_time;
-    routines_ = std::make_unique<RoutineScheduler>(RoutineScheduler::Clock{
-        &clock_.time, &clock_.unscaled_time, &clock_.frame, &clock_.fixed_step});
+    routines_ = std::make_unique<RoutineScheduler>(
+        RoutineScheduler::Clock{&clock_.time, &clock_.unscaled_time, &clock_.frame, &clock_.fixed_step});
     scene_ = std::make_unique<Scene>(*this);
     g_current = this;
 }
@@ -29,8 +29,12 @@ Engine::~Engine() {
     if (g_current == this) g_current = nullptr;
 }
 
-Engine& Engine::current() { return *g_current; }
-bool Engine::exists() { return g_current != nullptr; }
+Engine& Engine::current() {
+    return *g_current;
+}
+bool Engine::exists() {
+    return g_current != nullptr;
+}
 
 void Engine::frame(double dt) {
     dt = std::max(0.0, dt);
@@ -88,8 +92,8 @@ void Engine::frame(double dt) {
     // 7. Draw.
     for (auto& m : modules_) m->draw();
     const auto drawn = WallClock::now();
-    last_times_ = {seconds_since(started, polled), seconds_since(polled, stepped), seconds_since(stepped, updated),
-                   seconds_since(updated, drawn)};
+    last_times_ = {seconds_since(started, polled), seconds_since(polled, stepped),
+                   seconds_since(stepped, updated), seconds_since(updated, drawn)};
     total_times_.input += last_times_.input;
     total_times_.physics += last_times_.physics;
     total_times_.update += last_times_.update;
@@ -105,20 +109,34 @@ float Time::delta_time() {
     const Clock& c = Engine::current().clock();
     return c.in_fixed_step ? c.fixed_delta_time : c.delta_time;
 }
-float Time::unscaled_delta_time() { return Engine::current().clock().unscaled_delta_time; }
-float Time::fixed_delta_time() { return Engine::current().clock().fixed_delta_time; }
+float Time::unscaled_delta_time() {
+    return Engine::current().clock().unscaled_delta_time;
+}
+float Time::fixed_delta_time() {
+    return Engine::current().clock().fixed_delta_time;
+}
 double Time::time() {
     const Clock& c = Engine::current().clock();
     return c.in_fixed_step ? c.fixed_time : c.time;
 }
-double Time::unscaled_time() { return Engine::current().clock().unscaled_time; }
-double Time::realtime_since_startup() { return Engine::current().clock().unscaled_time; }
+double Time::unscaled_time() {
+    return Engine::current().clock().unscaled_time;
+}
+double Time::realtime_since_startup() {
+    return Engine::current().clock().unscaled_time;
+}
 double Time::time_since_level_load() {
     const Clock& c = Engine::current().clock();
     return c.time - c.level_load_time;
 }
-float Time::time_scale() { return Engine::current().clock().time_scale; }
-void Time::set_time_scale(float scale) { Engine::current().clock().time_scale = std::max(0.0f, scale); }
-std::uint64_t Time::frame_count() { return Engine::current().clock().frame; }
+float Time::time_scale() {
+    return Engine::current().clock().time_scale;
+}
+void Time::set_time_scale(float scale) {
+    Engine::current().clock().time_scale = std::max(0.0f, scale);
+}
+std::uint64_t Time::frame_count() {
+    return Engine::current().clock().frame;
+}
 
 }  // namespace cv

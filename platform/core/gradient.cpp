@@ -43,7 +43,8 @@ Gradient::Gradient() {
     alpha_count_ = 2;
 }
 
-Status Gradient::set_keys(const std::vector<GradientColorKey>& colors, const std::vector<GradientAlphaKey>& alphas) {
+Status Gradient::set_keys(const std::vector<GradientColorKey>& colors,
+                          const std::vector<GradientAlphaKey>& alphas) {
     if (colors.size() > kMaxKeys) {
         return Error{"a gradient holds at most 8 colour keys, got " + std::to_string(colors.size())};
     }
@@ -57,7 +58,8 @@ Status Gradient::set_keys(const std::vector<GradientColorKey>& colors, const std
         }
     }
     for (const auto& k : alphas) {
-        if (!std::isfinite(k.time) || !std::isfinite(k.alpha)) return Error{"a gradient alpha key has a non-finite number"};
+        if (!std::isfinite(k.time) || !std::isfinite(k.alpha))
+            return Error{"a gradient alpha key has a non-finite number"};
     }
 
     std::array<GradientColorKey, kMaxKeys> new_colors{};
@@ -67,8 +69,10 @@ Status Gradient::set_keys(const std::vector<GradientColorKey>& colors, const std
     for (std::size_t i = 0; i < colors.size(); ++i) new_colors[i].time = clamp01(new_colors[i].time);
     for (std::size_t i = 0; i < alphas.size(); ++i) new_alphas[i].time = clamp01(new_alphas[i].time);
     const auto by_time = [](const auto& a, const auto& b) { return a.time < b.time; };
-    std::stable_sort(new_colors.begin(), new_colors.begin() + static_cast<std::ptrdiff_t>(colors.size()), by_time);
-    std::stable_sort(new_alphas.begin(), new_alphas.begin() + static_cast<std::ptrdiff_t>(alphas.size()), by_time);
+    std::stable_sort(new_colors.begin(), new_colors.begin() + static_cast<std::ptrdiff_t>(colors.size()),
+                     by_time);
+    std::stable_sort(new_alphas.begin(), new_alphas.begin() + static_cast<std::ptrdiff_t>(alphas.size()),
+                     by_time);
 
     colors_ = new_colors;
     alphas_ = new_alphas;
@@ -95,14 +99,18 @@ glm::vec4 Gradient::evaluate(float t) const {
 }
 
 std::vector<GradientColorKey> Gradient::color_keys() const {
-    return std::vector<GradientColorKey>(colors_.begin(), colors_.begin() + static_cast<std::ptrdiff_t>(color_count_));
+    return std::vector<GradientColorKey>(colors_.begin(),
+                                         colors_.begin() + static_cast<std::ptrdiff_t>(color_count_));
 }
 
 std::vector<GradientAlphaKey> Gradient::alpha_keys() const {
-    return std::vector<GradientAlphaKey>(alphas_.begin(), alphas_.begin() + static_cast<std::ptrdiff_t>(alpha_count_));
+    return std::vector<GradientAlphaKey>(alphas_.begin(),
+                                         alphas_.begin() + static_cast<std::ptrdiff_t>(alpha_count_));
 }
 
-std::string_view Gradient::mode_name(GradientMode mode) { return mode == GradientMode::Fixed ? "fixed" : "blend"; }
+std::string_view Gradient::mode_name(GradientMode mode) {
+    return mode == GradientMode::Fixed ? "fixed" : "blend";
+}
 
 std::optional<GradientMode> Gradient::parse_mode(std::string_view name) {
     if (name == "blend") return GradientMode::Blend;
@@ -110,7 +118,8 @@ std::optional<GradientMode> Gradient::parse_mode(std::string_view name) {
     return std::nullopt;
 }
 
-Result<std::vector<GradientColorKey>> Gradient::color_keys_from_rows(const std::vector<std::vector<float>>& rows) {
+Result<std::vector<GradientColorKey>> Gradient::color_keys_from_rows(
+    const std::vector<std::vector<float>>& rows) {
     if (rows.size() > kMaxKeys) return Error{"at most 8 colour keys, got " + std::to_string(rows.size())};
     std::vector<GradientColorKey> keys;
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -121,7 +130,8 @@ Result<std::vector<GradientColorKey>> Gradient::color_keys_from_rows(const std::
     return keys;
 }
 
-Result<std::vector<GradientAlphaKey>> Gradient::alpha_keys_from_rows(const std::vector<std::vector<float>>& rows) {
+Result<std::vector<GradientAlphaKey>> Gradient::alpha_keys_from_rows(
+    const std::vector<std::vector<float>>& rows) {
     if (rows.size() > kMaxKeys) return Error{"at most 8 alpha keys, got " + std::to_string(rows.size())};
     std::vector<GradientAlphaKey> keys;
     for (std::size_t i = 0; i < rows.size(); ++i) {

@@ -15,12 +15,11 @@
 // Channels are 0..1. Missing members keep what the gradient had.
 #include <array>
 #include <cstddef>
+#include <glm/glm.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/core/result.h"
 
@@ -63,8 +62,10 @@ public:
     static std::optional<GradientMode> parse_mode(std::string_view name);
 
     // Authored rows to keys: colours [t, r, g, b], alphas [t, a]; at most kMaxKeys rows.
-    static Result<std::vector<GradientColorKey>> color_keys_from_rows(const std::vector<std::vector<float>>& rows);
-    static Result<std::vector<GradientAlphaKey>> alpha_keys_from_rows(const std::vector<std::vector<float>>& rows);
+    static Result<std::vector<GradientColorKey>> color_keys_from_rows(
+        const std::vector<std::vector<float>>& rows);
+    static Result<std::vector<GradientAlphaKey>> alpha_keys_from_rows(
+        const std::vector<std::vector<float>>& rows);
 
     // cv::json record functions (templates: the core library does not depend on the JSON module).
     template <typename Reader>
@@ -95,7 +96,8 @@ public:
             const GradientColorKey& k = colors_[i];
             color_rows.push_back({k.time, k.color.r, k.color.g, k.color.b});
         }
-        for (std::size_t i = 0; i < alpha_count_; ++i) alpha_rows.push_back({alphas_[i].time, alphas_[i].alpha});
+        for (std::size_t i = 0; i < alpha_count_; ++i)
+            alpha_rows.push_back({alphas_[i].time, alphas_[i].alpha});
         w.member("mode", std::string(mode_name(mode_)));
         w.member("colors", color_rows);
         w.member("alphas", alpha_rows);

@@ -32,24 +32,43 @@ void write(Level level, std::string_view message) {
     for (Capture* c : g_captures) c->lines_.push_back({level, std::string(message)});
     if (level < g_console_level) return;
     switch (level) {
-        case Level::Info: console().info("{}", message); break;
-        case Level::Warning: console().warn("{}", message); break;
-        case Level::Error: console().error("{}", message); break;
+        case Level::Info:
+            console().info("{}", message);
+            break;
+        case Level::Warning:
+            console().warn("{}", message);
+            break;
+        case Level::Error:
+            console().error("{}", message);
+            break;
     }
 }
 
-bool wanted(Level level) { return level == Level::Error || level >= g_console_level || !g_captures.empty(); }
+bool wanted(Level level) {
+    return level == Level::Error || level >= g_console_level || !g_captures.empty();
+}
 
-std::int64_t error_count() { return g_errors.load(); }
-void reset_error_count() { g_errors = 0; }
-void set_console_level(Level level) { g_console_level = level; }
+std::int64_t error_count() {
+    return g_errors.load();
+}
+void reset_error_count() {
+    g_errors = 0;
+}
+void set_console_level(Level level) {
+    g_console_level = level;
+}
 
-Capture::Capture() { g_captures.push_back(this); }
-Capture::~Capture() { std::erase(g_captures, this); }
+Capture::Capture() {
+    g_captures.push_back(this);
+}
+Capture::~Capture() {
+    std::erase(g_captures, this);
+}
 
 bool Capture::contains(std::string_view text, Level level) const {
-    return std::any_of(lines_.begin(), lines_.end(),
-                       [&](const Line& l) { return l.level == level && l.text.find(text) != std::string::npos; });
+    return std::any_of(lines_.begin(), lines_.end(), [&](const Line& l) {
+        return l.level == level && l.text.find(text) != std::string::npos;
+    });
 }
 
 std::size_t Capture::count(Level level) const {

@@ -7,13 +7,12 @@
 // Properties are found by name or by a NameId computed once ("_BaseColor"). Setting a property
 // the material does not have adds it; reading one it does not have gives zero (has_* tells).
 // Setting an existing property allocates nothing.
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "platform/core/name_id.h"
 

@@ -41,9 +41,13 @@ void ParticleSystem::for_each_system(bool with_children, F f) {
     for (ParticleSystem* ps : systems) f(*ps);
 }
 
-float ParticleSystem::cycle() const { return std::max(main_.duration, kMinimumDuration); }
+float ParticleSystem::cycle() const {
+    return std::max(main_.duration, kMinimumDuration);
+}
 
-bool ParticleSystem::is_emitting() const { return playing_ && (main_.looping || time_ < cycle()); }
+bool ParticleSystem::is_emitting() const {
+    return playing_ && (main_.looping || time_ < cycle());
+}
 
 void ParticleSystem::play(bool with_children) {
     for_each_system(with_children, [](ParticleSystem& ps) {
@@ -71,17 +75,22 @@ void ParticleSystem::set_time(float seconds) {
     time_ = main_.looping ? std::fmod(seconds, cycle()) : std::min(seconds, cycle());
 }
 
-void ParticleSystem::awake() { particles_.reserve(std::min(main_.max_particles, kMostReserved)); }
+void ParticleSystem::awake() {
+    particles_.reserve(std::min(main_.max_particles, kMostReserved));
+}
 
 void ParticleSystem::on_enable() {
     if (main_.play_on_awake) play(false);
 }
 
-void ParticleSystem::on_disable() { stop(false, StopBehavior::StopEmittingAndClear); }
+void ParticleSystem::on_disable() {
+    stop(false, StopBehavior::StopEmittingAndClear);
+}
 
 void ParticleSystem::late_update() {
     const Clock& clock = scene().engine().clock();
-    simulate((main_.use_unscaled_time ? clock.unscaled_delta_time : clock.delta_time) * main_.simulation_speed);
+    simulate((main_.use_unscaled_time ? clock.unscaled_delta_time : clock.delta_time) *
+             main_.simulation_speed);
 }
 
 void ParticleSystem::simulate(float dt) {
@@ -129,7 +138,8 @@ void ParticleSystem::simulate(float dt) {
 
 void ParticleSystem::emit(int count) {
     if (count <= 0 || !(main_.start_lifetime > 0.0f)) return;
-    const std::size_t room = main_.max_particles > particles_.size() ? main_.max_particles - particles_.size() : 0;
+    const std::size_t room =
+        main_.max_particles > particles_.size() ? main_.max_particles - particles_.size() : 0;
     const std::size_t n = std::min(static_cast<std::size_t>(count), room);
     if (n == 0) return;
 

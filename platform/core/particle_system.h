@@ -19,9 +19,8 @@
 // Once warmed up (the particle store reserved on awake) a frame allocates nothing.
 #include <cstddef>
 #include <cstdint>
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "platform/core/component.h"
 

@@ -12,7 +12,9 @@ std::uint64_t splitmix64(std::uint64_t& x) {
     return z ^ (z >> 31);
 }
 
-std::uint32_t rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+std::uint32_t rotl(std::uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 
 }  // namespace
 
@@ -51,13 +53,17 @@ int Random::range(int min, int max) {
     return static_cast<int>(min + static_cast<std::int64_t>(r % span));
 }
 
-float Random::value() { return static_cast<float>(static_cast<double>(next_u32()) / 4294967295.0); }
+float Random::value() {
+    return static_cast<float>(static_cast<double>(next_u32()) / 4294967295.0);
+}
 
 float Random::range(float min, float max) {
     const double t = static_cast<double>(next_u32()) / 4294967295.0;
     return static_cast<float>(min + (static_cast<double>(max) - min) * t);
 }
 
-Random& random() { return Engine::current().random(); }
+Random& random() {
+    return Engine::current().random();
+}
 
 }  // namespace cv

@@ -15,8 +15,8 @@ std::shared_ptr<Material> Renderer::material(std::size_t slot) const {
 
 void Renderer::set_material(std::size_t slot, std::shared_ptr<Material> material) {
     if (slot >= materials_.size()) {
-        log::error("renderer on '{}': no material slot {} (it has {}); material not set", object().name(), slot,
-                   materials_.size());
+        log::error("renderer on '{}': no material slot {} (it has {}); material not set", object().name(),
+                   slot, materials_.size());
         return;
     }
     materials_[slot] = std::move(material);

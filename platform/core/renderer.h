@@ -32,7 +32,9 @@ public:
 
     // The material list, one entry per sub-mesh; entries may be empty.
     const std::vector<std::shared_ptr<Material>>& materials() const { return materials_; }
-    void set_materials(std::vector<std::shared_ptr<Material>> materials) { materials_ = std::move(materials); }
+    void set_materials(std::vector<std::shared_ptr<Material>> materials) {
+        materials_ = std::move(materials);
+    }
     std::size_t material_count() const { return materials_.size(); }
     // Empty when the slot does not exist.
     std::shared_ptr<Material> material(std::size_t slot) const;

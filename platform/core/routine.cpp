@@ -44,7 +44,9 @@ void WaitForSecondsUnscaled::await_suspend(Routine::Handle h) const {
     s->suspend(h, WaitKind::UnscaledSeconds, *s->clock_.unscaled_time + seconds);
 }
 
-void NextFrame::await_suspend(Routine::Handle h) const { h.promise().scheduler->suspend(h, WaitKind::NextFrame, 0); }
+void NextFrame::await_suspend(Routine::Handle h) const {
+    h.promise().scheduler->suspend(h, WaitKind::NextFrame, 0);
+}
 
 void WaitForFixedStep::await_suspend(Routine::Handle h) const {
     h.promise().scheduler->suspend(h, WaitKind::FixedStep, 0);
@@ -126,7 +128,8 @@ void RoutineScheduler::resume(std::uint32_t index) {
 void RoutineScheduler::finish(std::uint32_t index) {
     const std::uint32_t parent = records_[index].parent;
     kill(index);
-    if (parent != kNone && records_[parent].handle && records_[parent].handle.promise().wait == WaitKind::Child) {
+    if (parent != kNone && records_[parent].handle &&
+        records_[parent].handle.promise().wait == WaitKind::Child) {
         if (records_[parent].running) {
             // The child ended inside the parent's own await: let await_suspend return false.
             records_[parent].handle.promise().wait = WaitKind::None;
@@ -170,22 +173,30 @@ void RoutineScheduler::stop_all(const Component* owner) {
 }
 
 bool RoutineScheduler::running(RoutineHandle handle) const {
-    return handle.valid() && handle.index < records_.size() && records_[handle.index].generation == handle.generation &&
-           records_[handle.index].handle && !records_[handle.index].stop_requested;
+    return handle.valid() && handle.index < records_.size() &&
+           records_[handle.index].generation == handle.generation && records_[handle.index].handle &&
+           !records_[handle.index].stop_requested;
 }
 
 bool RoutineScheduler::ready(const Record& r) const {
     if (!r.handle || r.running || r.stop_requested) return false;
     auto& p = r.handle.promise();
     switch (p.wait) {
-        case WaitKind::FixedStep: return *clock_.fixed_step > r.fixed_step;
-        case WaitKind::NextFrame: return *clock_.frame > r.frame;
-        case WaitKind::Seconds: return *clock_.frame > r.frame && *clock_.time + 1e-9 >= p.until;
-        case WaitKind::UnscaledSeconds: return *clock_.frame > r.frame && *clock_.unscaled_time + 1e-9 >= p.until;
-        case WaitKind::Until: return *clock_.frame > r.frame && p.condition && p.condition();
-        case WaitKind::While: return *clock_.frame > r.frame && !(p.condition && p.condition());
+        case WaitKind::FixedStep:
+            return *clock_.fixed_step > r.fixed_step;
+        case WaitKind::NextFrame:
+            return *clock_.frame > r.frame;
+        case WaitKind::Seconds:
+            return *clock_.frame > r.frame && *clock_.time + 1e-9 >= p.until;
+        case WaitKind::UnscaledSeconds:
+            return *clock_.frame > r.frame && *clock_.unscaled_time + 1e-9 >= p.until;
+        case WaitKind::Until:
+            return *clock_.frame > r.frame && p.condition && p.condition();
+        case WaitKind::While:
+            return *clock_.frame > r.frame && !(p.condition && p.condition());
         case WaitKind::None:
-        case WaitKind::Child: return false;
+        case WaitKind::Child:
+            return false;
     }
     return false;
 }

@@ -29,7 +29,16 @@ struct RoutineHandle {
     bool valid() const { return generation != 0; }
 };
 
-enum class WaitKind : std::uint8_t { None, NextFrame, Seconds, UnscaledSeconds, FixedStep, Until, While, Child };
+enum class WaitKind : std::uint8_t {
+    None,
+    NextFrame,
+    Seconds,
+    UnscaledSeconds,
+    FixedStep,
+    Until,
+    While,
+    Child
+};
 
 class [[nodiscard]] Routine {
 public:
@@ -40,7 +49,9 @@ public:
         double until = 0.0;
         std::function<bool()> condition;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
@@ -112,8 +123,8 @@ struct WaitWhile {
 class RoutineScheduler {
 public:
     struct Clock {
-        const double* time = nullptr;           // scaled seconds
-        const double* unscaled_time = nullptr;  // unscaled seconds
+        const double* time = nullptr;               // scaled seconds
+        const double* unscaled_time = nullptr;      // unscaled seconds
         const std::uint64_t* frame = nullptr;       // index of the frame being run
         const std::uint64_t* fixed_step = nullptr;  // index of the last physics step begun
     };

@@ -41,8 +41,8 @@ SceneObject& Scene::create_object(std::string name, SceneObject* parent) {
     // the end of the frame, so that nothing of it wakes or stays listed.
     if (parent && parent->destroyed()) {
         if (building_ == 0) {
-            log::error("Object '{}' was created under '{}', which is destroyed: it is destroyed too.", o.name(),
-                       parent->name());
+            log::error("Object '{}' was created under '{}', which is destroyed: it is destroyed too.",
+                       o.name(), parent->name());
         }
         o.life_.end();
     }
@@ -73,7 +73,8 @@ void Scene::attach_child(SceneObject* parent, std::unique_ptr<SceneObject> child
 
 std::unique_ptr<SceneObject> Scene::detach(SceneObject& object) {
     auto& siblings = object.parent_ ? object.parent_->children_ : roots_;
-    auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == &object; });
+    auto it =
+        std::find_if(siblings.begin(), siblings.end(), [&](const auto& p) { return p.get() == &object; });
     std::unique_ptr<SceneObject> owned = std::move(*it);
     siblings.erase(it);
     object.parent_ = nullptr;
@@ -90,7 +91,8 @@ void Scene::wake_component(Component& c) {
         c.awoken_ = true;
         c.awake();
     }
-    if (c.enabled_ && !c.live_enabled_ && !c.destroyed() && c.object_->active_in_hierarchy()) enable_component(c);
+    if (c.enabled_ && !c.live_enabled_ && !c.destroyed() && c.object_->active_in_hierarchy())
+        enable_component(c);
 }
 
 void Scene::enable_component(Component& c) {
@@ -247,9 +249,15 @@ void Scene::run_list(int k) {
         if (!c || c->walked_[k] == serial) continue;
         c->walked_[k] = serial;
         switch (k) {
-            case 0: c->update(); break;
-            case 1: c->fixed_update(); break;
-            default: c->late_update(); break;
+            case 0:
+                c->update();
+                break;
+            case 1:
+                c->fixed_update();
+                break;
+            default:
+                c->late_update();
+                break;
         }
     }
     --walking_[k];
@@ -265,9 +273,15 @@ void Scene::run_list(int k) {
     }
 }
 
-void Scene::run_update() { run_list(0); }
-void Scene::run_fixed_update() { run_list(1); }
-void Scene::run_late_update() { run_list(2); }
+void Scene::run_update() {
+    run_list(0);
+}
+void Scene::run_fixed_update() {
+    run_list(1);
+}
+void Scene::run_late_update() {
+    run_list(2);
+}
 
 void Scene::collect() {
     dead_components_.clear();

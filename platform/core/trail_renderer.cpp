@@ -13,14 +13,19 @@ constexpr std::size_t kReservedPoints = 128;
 
 TrailRenderer::TrailRenderer() : Renderer(RendererKind::Trail) {}
 
-void TrailRenderer::awake() { points_.reserve(kReservedPoints); }
+void TrailRenderer::awake() {
+    points_.reserve(kReservedPoints);
+}
 
-void TrailRenderer::late_update() { sample(scene().engine().clock().time); }
+void TrailRenderer::late_update() {
+    sample(scene().engine().clock().time);
+}
 
 void TrailRenderer::sample(double now) {
     // Points are in time order, so the expired ones are a prefix.
-    const auto alive = std::find_if(points_.begin(), points_.end(),
-                                    [&](const Point& p) { return now - p.time < static_cast<double>(time_); });
+    const auto alive = std::find_if(points_.begin(), points_.end(), [&](const Point& p) {
+        return now - p.time < static_cast<double>(time_);
+    });
     points_.erase(points_.begin(), alive);
 
     if (!emitting_ || time_ <= 0.0f) return;

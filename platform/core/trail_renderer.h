@@ -8,9 +8,8 @@
 // Points stay while the object is inactive (they are not aged either); an object reactivated
 // somewhere else would draw a streak from its old points, so callers clear() first.
 #include <cstddef>
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "platform/core/gradient.h"
 #include "platform/core/renderer.h"
@@ -50,7 +49,9 @@ public:
     // Oldest first.
     const std::vector<Point>& points() const { return points_; }
     std::size_t position_count() const { return points_.size(); }
-    glm::vec3 position(std::size_t i) const { return i < points_.size() ? points_[i].position : glm::vec3(0.0f); }
+    glm::vec3 position(std::size_t i) const {
+        return i < points_.size() ? points_[i].position : glm::vec3(0.0f);
+    }
 
     // One sample at game time `now`: expire old points, then add the object's position if it
     // emits and has moved far enough. The frame calls this; tests may too.

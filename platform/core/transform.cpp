@@ -1,9 +1,8 @@
 #include "platform/core/transform.h"
 
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/euler_angles.hpp>
-
-#include <cmath>
 
 #include "platform/core/scene_object.h"
 
@@ -28,7 +27,8 @@ glm::quat quat_from_euler(const glm::vec3& degrees) {
 glm::vec3 euler_from_quat(const glm::quat& q) {
     float yaw = 0, pitch = 0, roll = 0;
     glm::extractEulerAngleYXZ(glm::mat4_cast(glm::normalize(q)), yaw, pitch, roll);
-    return {wrap_degrees(glm::degrees(pitch)), wrap_degrees(glm::degrees(yaw)), wrap_degrees(glm::degrees(roll))};
+    return {wrap_degrees(glm::degrees(pitch)), wrap_degrees(glm::degrees(yaw)),
+            wrap_degrees(glm::degrees(roll))};
 }
 
 Transform* Transform::parent() const {
@@ -36,8 +36,12 @@ Transform* Transform::parent() const {
     return p ? &p->transform() : nullptr;
 }
 
-glm::vec3 Transform::local_euler_angles() const { return euler_from_quat(local_rotation_); }
-void Transform::set_local_euler_angles(const glm::vec3& degrees) { local_rotation_ = quat_from_euler(degrees); }
+glm::vec3 Transform::local_euler_angles() const {
+    return euler_from_quat(local_rotation_);
+}
+void Transform::set_local_euler_angles(const glm::vec3& degrees) {
+    local_rotation_ = quat_from_euler(degrees);
+}
 
 glm::mat4 Transform::local_matrix() const {
     glm::mat4 m = glm::translate(glm::mat4(1.0f), local_position_);
@@ -50,7 +54,9 @@ glm::mat4 Transform::local_to_world() const {
     return p ? p->local_to_world() * local_matrix() : local_matrix();
 }
 
-glm::mat4 Transform::world_to_local() const { return glm::inverse(local_to_world()); }
+glm::mat4 Transform::world_to_local() const {
+    return glm::inverse(local_to_world());
+}
 
 glm::vec3 Transform::position() const {
     const Transform* p = parent();
@@ -72,8 +78,12 @@ void Transform::set_rotation(const glm::quat& world) {
     local_rotation_ = p ? glm::normalize(glm::inverse(p->rotation()) * world) : glm::normalize(world);
 }
 
-glm::vec3 Transform::euler_angles() const { return euler_from_quat(rotation()); }
-void Transform::set_euler_angles(const glm::vec3& degrees) { set_rotation(quat_from_euler(degrees)); }
+glm::vec3 Transform::euler_angles() const {
+    return euler_from_quat(rotation());
+}
+void Transform::set_euler_angles(const glm::vec3& degrees) {
+    set_rotation(quat_from_euler(degrees));
+}
 
 glm::vec3 Transform::lossy_scale() const {
     const Transform* p = parent();
@@ -88,11 +98,19 @@ glm::vec3 Transform::inverse_transform_point(const glm::vec3& world) const {
     return glm::vec3(world_to_local() * glm::vec4(world, 1.0f));
 }
 
-glm::vec3 Transform::transform_direction(const glm::vec3& local) const { return rotation() * local; }
+glm::vec3 Transform::transform_direction(const glm::vec3& local) const {
+    return rotation() * local;
+}
 
-glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }
-glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
-glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }
+glm::vec3 Transform::forward() const {
+    return rotation() * glm::vec3(0, 0, 1);
+}
+glm::vec3 Transform::right() const {
+    return rotation() * glm::vec3(1, 0, 0);
+}
+glm::vec3 Transform::up() const {
+    return rotation() * glm::vec3(0, 1, 0);
+}
 
 void Transform::look_at(const glm::vec3& target, const glm::vec3& world_up) {
     const glm::vec3 dir = target - position();

@@ -41,7 +41,8 @@ std::vector<std::string_view> split(std::string_view line) {
     std::size_t pos = line.find_first_not_of(WHITESPACE);
     while (pos != std::string_view::npos) {
         const std::size_t end = line.find_first_of(WHITESPACE, pos);
-        tokens.push_back(line.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos));
+        tokens.push_back(
+            line.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos));
         pos = end == std::string_view::npos ? end : line.find_first_not_of(WHITESPACE, end);
     }
     return tokens;
@@ -59,17 +60,20 @@ Result<double> number(std::string_view what, std::string_view token) {
     double value = 0.0;
     const char* const end = token.data() + token.size();
     const auto [ptr, ec] = std::from_chars(token.data(), end, value, std::chars_format::general);
-    if (ec == std::errc::result_out_of_range) return Error{fmt::format("{} {} is out of range", what, quoted(token))};
+    if (ec == std::errc::result_out_of_range)
+        return Error{fmt::format("{} {} is out of range", what, quoted(token))};
     if (ec != std::errc() || ptr != end) {
         return Error{fmt::format("bad {} {}: expected a decimal number such as 1.5", what, quoted(token))};
     }
-    if (!std::isfinite(value)) return Error{fmt::format("{} {} must be a finite number", what, quoted(token))};
+    if (!std::isfinite(value))
+        return Error{fmt::format("{} {} must be a finite number", what, quoted(token))};
     return value;
 }
 
 Result<glm::vec2> coordinates(std::string_view event, const std::vector<std::string_view>& tokens) {
     if (tokens.size() < 4) return Error{fmt::format("'{}' needs X and Y", event)};
-    if (tokens.size() > 4) return Error{fmt::format("unexpected {} after '{} X Y'", quoted(tokens[4]), event)};
+    if (tokens.size() > 4)
+        return Error{fmt::format("unexpected {} after '{} X Y'", quoted(tokens[4]), event)};
     double xy[2] = {0.0, 0.0};
     for (int i = 0; i < 2; ++i) {
         const std::string_view name = i == 0 ? "X" : "Y";
@@ -102,8 +106,8 @@ Result<ScriptEvent> parse_line(std::string_view line, std::size_t line_number, T
     if (!time) return Error{time.error()};
     if (*time < 0.0) return Error{fmt::format("time {} must not be negative", quoted(tokens[0]))};
     if (track.last_line != 0 && *time < track.last_time) {
-        return Error{fmt::format("time {} is earlier than {} on line {}: times must not go backwards", tokens[0],
-                                 track.last_time, track.last_line)};
+        return Error{fmt::format("time {} is earlier than {} on line {}: times must not go backwards",
+                                 tokens[0], track.last_time, track.last_line)};
     }
     event.time = *time;
     if (tokens.size() < 2) return Error{fmt::format("missing event after time {}", tokens[0])};
@@ -114,7 +118,9 @@ Result<ScriptEvent> parse_line(std::string_view line, std::size_t line_number, T
         if (!at) return Error{at.error()};
         event.position = *at;
         if (word == "down") {
-            if (track.held) return Error{fmt::format("'down' while the pointer is already down (line {})", track.pressed_line)};
+            if (track.held)
+                return Error{
+                    fmt::format("'down' while the pointer is already down (line {})", track.pressed_line)};
             event.kind = ScriptEvent::Kind::Down;
             track.held = true;
             track.pressed_line = line_number;
@@ -131,7 +137,8 @@ Result<ScriptEvent> parse_line(std::string_view line, std::size_t line_number, T
         const std::size_t after = static_cast<std::size_t>(word.data() + word.size() - line.data());
         const std::string_view name = trimmed(line.substr(after));
         if (name.empty()) return Error{"'click' needs the name of a UI element"};
-        if (track.held) return Error{fmt::format("'click' while the pointer is down (line {})", track.pressed_line)};
+        if (track.held)
+            return Error{fmt::format("'click' while the pointer is down (line {})", track.pressed_line)};
         event.kind = ScriptEvent::Kind::Click;
         event.element = std::string(name);
     } else if (word == "pause") {
@@ -139,7 +146,8 @@ Result<ScriptEvent> parse_line(std::string_view line, std::size_t line_number, T
         if (tokens[2] != "on" && tokens[2] != "off") {
             return Error{fmt::format("'pause' takes on or off, not {}", quoted(tokens[2]))};
         }
-        if (tokens.size() > 3) return Error{fmt::format("unexpected {} after 'pause {}'", quoted(tokens[3]), tokens[2])};
+        if (tokens.size() > 3)
+            return Error{fmt::format("unexpected {} after 'pause {}'", quoted(tokens[3]), tokens[2])};
         event.kind = ScriptEvent::Kind::Pause;
         event.pause = tokens[2] == "on";
     } else {
@@ -162,7 +170,8 @@ Result<InputScript> InputScript::parse(std::string_view text) {
     std::size_t line_number = 0;
     while (pos <= text.size()) {
         const std::size_t newline = text.find('\n', pos);
-        std::string_view line = text.substr(pos, newline == std::string_view::npos ? std::string_view::npos : newline - pos);
+        std::string_view line =
+            text.substr(pos, newline == std::string_view::npos ? std::string_view::npos : newline - pos);
         ++line_number;
         line = line.substr(0, line.find('#'));
         if (line.find_first_not_of(WHITESPACE) != std::string_view::npos) {

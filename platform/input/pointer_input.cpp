@@ -10,7 +10,9 @@ PointerInput* g_current = nullptr;
 const PointerFrame g_idle{};
 }  // namespace
 
-PointerInput::PointerInput(const Clock& clock) : clock_(&clock), previous_(g_current) { g_current = this; }
+PointerInput::PointerInput(const Clock& clock) : clock_(&clock), previous_(g_current) {
+    g_current = this;
+}
 
 PointerInput::~PointerInput() {
     // Inputs normally live and die with their engine, one at a time; fall back to the one that
@@ -18,7 +20,9 @@ PointerInput::~PointerInput() {
     if (g_current == this) g_current = previous_;
 }
 
-PointerInput* PointerInput::current() { return g_current; }
+PointerInput* PointerInput::current() {
+    return g_current;
+}
 
 PointerSource& PointerInput::add_source(std::unique_ptr<PointerSource> source) {
     PointerSource& ref = *source;
@@ -111,7 +115,9 @@ void PointerInput::release(std::size_t index) {
     }
 }
 
-const PointerFrame& pointer() { return g_current ? g_current->frame() : g_idle; }
+const PointerFrame& pointer() {
+    return g_current ? g_current->frame() : g_idle;
+}
 
 glm::vec2 screen_size() {
     return g_current ? g_current->screen_size() : glm::vec2{HEADLESS_SCREEN_WIDTH, HEADLESS_SCREEN_HEIGHT};

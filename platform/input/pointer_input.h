@@ -22,11 +22,10 @@
 // Game code reads the current frame through cv::pointer() and cv::screen_size(), which also work
 // when no PointerInput exists (a pointer that is never pressed, the headless screen).
 #include <cstddef>
+#include <glm/vec2.hpp>
 #include <memory>
 #include <utility>
 #include <vector>
-
-#include <glm/vec2.hpp>
 
 #include "platform/core/engine.h"
 #include "platform/core/time.h"

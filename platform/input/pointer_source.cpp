@@ -12,7 +12,9 @@ void ManualPointerSource::move(glm::vec2 position) {
     last_ = position;
 }
 
-void ManualPointerSource::release() { queued_.push_back({PointerEvent::Kind::Up, last_}); }
+void ManualPointerSource::release() {
+    queued_.push_back({PointerEvent::Kind::Up, last_});
+}
 
 void ManualPointerSource::poll(double /*time*/, PointerEvents& out) {
     out.insert(out.end(), queued_.begin(), queued_.end());

@@ -6,9 +6,8 @@
 // Positions are screen pixels: origin at the top-left corner of the screen, x to the right, y
 // down (SDL's convention). They are not clamped to the screen: a drag may leave it.
 #include <cstdint>
-#include <vector>
-
 #include <glm/vec2.hpp>
+#include <vector>
 
 #include "platform/input/forward.h"
 

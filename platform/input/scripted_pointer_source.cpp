@@ -47,8 +47,8 @@ void ScriptedPointerSource::play(const ScriptEvent& event, PointerEvents& out) {
             std::optional<glm::vec2> centre;
             if (resolver_) centre = resolver_(event.element);
             if (!centre || !std::isfinite(centre->x) || !std::isfinite(centre->y)) {
-                log::error("input script line {}: no UI element named '{}' to click: click skipped", event.line,
-                           event.element);
+                log::error("input script line {}: no UI element named '{}' to click: click skipped",
+                           event.line, event.element);
                 break;
             }
             if (release_pending_) release_click(out);

@@ -13,10 +13,9 @@
 // no switch set it gives an error line.
 #include <cstddef>
 #include <functional>
+#include <glm/vec2.hpp>
 #include <optional>
 #include <string_view>
-
-#include <glm/vec2.hpp>
 
 #include "platform/input/input_script.h"
 #include "platform/input/pointer_source.h"

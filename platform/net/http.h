@@ -54,7 +54,7 @@ struct HttpConfig {
 };
 
 class Http : public EngineModule {
-  public:
+public:
     using OnComplete = std::function<void(const WebResponse&)>;
 
     explicit Http(HttpConfig config = {});
@@ -77,7 +77,7 @@ class Http : public EngineModule {
     void after_update(float dt, float unscaled_dt) override;
     void deliver_completions();
 
-  private:
+private:
     struct Pending {
         OnComplete on_complete;
         std::optional<Lifetime> owner;

@@ -22,7 +22,7 @@ struct Finished {
 struct Transfer;
 
 class Worker {
-  public:
+public:
     // Starts curl (once per process) and the thread. When curl cannot start, ok() is false and
     // every submitted request finishes at once as Unavailable.
     Worker();
@@ -39,7 +39,7 @@ class Worker {
     // Swaps everything finished so far into `out`, which must be empty (its buffer is reused).
     void take_finished(std::vector<Finished>& out);
 
-  private:
+private:
     void run();
     void finish_now(std::uint64_t id, WebError error, std::string text);
     void start_transfers(std::vector<std::unique_ptr<Transfer>>& starting);

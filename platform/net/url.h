@@ -25,12 +25,12 @@ namespace cv {
 
 // "key=value&key=value", each key and value escaped; without the leading "?".
 class QueryString {
-  public:
+public:
     QueryString& add(std::string_view key, std::string_view value);
     [[nodiscard]] std::string str() const { return text_; }
     [[nodiscard]] bool empty() const { return text_.empty(); }
 
-  private:
+private:
     std::string text_;
 };
 

@@ -17,7 +17,7 @@ struct BoxColliderDef {
 };
 
 class BoxCollider : public Collider {
-  public:
+public:
     explicit BoxCollider(const BoxColliderDef& def = {});
     ~BoxCollider() override;
 
@@ -27,7 +27,7 @@ class BoxCollider : public Collider {
     // Full edge lengths in world metres, as the physics sees them.
     glm::vec3 world_size() const;
 
-  private:
+private:
     btCollisionShape& shape() const override;
     void fit_shape(const glm::vec3& scale) override;
     float inner_radius() const override;

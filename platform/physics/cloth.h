@@ -44,7 +44,7 @@ struct ClothDef {
 };
 
 class Cloth : public Component {
-  public:
+public:
     // Out-of-range values are replaced by their defaults, each with an error line.
     explicit Cloth(const ClothDef& def = {});
     ~Cloth() override;
@@ -65,11 +65,11 @@ class Cloth : public Component {
     std::span<const std::uint32_t> triangles() const { return triangles_; }
     bool in_world() const { return body_ != nullptr; }
 
-  protected:
+protected:
     void on_enable() override;
     void on_disable() override;
 
-  private:
+private:
     friend class PhysicsWorld;
 
     struct Entry {

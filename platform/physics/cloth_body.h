@@ -14,7 +14,7 @@ namespace cv {
 class Cloth;
 
 class ClothBody {
-  public:
+public:
     ClothBody();
     ~ClothBody();
     ClothBody(const ClothBody&) = delete;

@@ -10,7 +10,7 @@
 namespace cv {
 
 class ClothSolver final : public btDefaultSoftBodySolver {
-  public:
+public:
     void solveConstraints(btScalar solver_dt) override;
 };
 

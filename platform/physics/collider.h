@@ -28,7 +28,7 @@ class ContactTracker;
 class Rigidbody;
 
 class Collider : public Component {
-  public:
+public:
     ~Collider() override;
 
     bool is_trigger() const { return trigger_; }
@@ -46,7 +46,7 @@ class Collider : public Component {
     // Given when it first enters a world, 0 before; contacts are delivered in id order.
     std::uint32_t id() const { return id_; }
 
-  protected:
+protected:
     Collider(bool trigger, const glm::vec3& center, const PhysicsMaterial& material);
 
     void on_enable() override;
@@ -55,7 +55,7 @@ class Collider : public Component {
     // Derived classes call this after a size change: the world refits the body.
     void shape_changed() { changed(false); }
 
-  private:
+private:
     friend class PhysicsWorld;
     friend class ContactTracker;
 

@@ -14,7 +14,7 @@ class btCollisionObject;
 namespace cv {
 
 class ContactRules {
-  public:
+public:
     static constexpr int LAYER_COUNT = 32;
 
     ContactRules();
@@ -28,7 +28,7 @@ class ContactRules {
     // Layers outside 0..31 count as layer 0.
     static int clamp_layer(int layer);
 
-  private:
+private:
     std::uint32_t masks_[LAYER_COUNT];
 };
 

@@ -36,7 +36,7 @@ struct ContactEvent {
 };
 
 class ContactTracker {
-  public:
+public:
     ContactTracker();
 
     void update(btDispatcher& dispatcher, const ContactRules& rules);
@@ -46,7 +46,7 @@ class ContactTracker {
     void forget(const Collider& collider);
     std::size_t touching_count() const { return previous_.size(); }
 
-  private:
+private:
     struct Pair {
         std::uint32_t id_a = 0;
         std::uint32_t id_b = 0;

@@ -19,7 +19,7 @@ class Collider;
 class Rigidbody;
 
 class PhysicsBody {
-  public:
+public:
     enum class Motion : std::uint8_t { Static, Kinematic, Dynamic };
 
     PhysicsBody();

@@ -47,7 +47,7 @@ btScalar combined_friction(const btCollisionObject* a, const btCollisionObject* 
 }
 
 class RuleDispatcher final : public btCollisionDispatcher {
-  public:
+public:
     RuleDispatcher(btCollisionConfiguration* config, const ContactRules& rules)
         : btCollisionDispatcher(config), rules_(&rules) {}
 
@@ -60,12 +60,12 @@ class RuleDispatcher final : public btCollisionDispatcher {
         return btCollisionDispatcher::needsResponse(a, b) && rules_->should_meet(*a, *b);
     }
 
-  private:
+private:
     const ContactRules* rules_;
 };
 
 class PairFilter final : public btOverlapFilterCallback {
-  public:
+public:
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         const auto* a = static_cast<const btCollisionObject*>(p0->m_clientObject);
         const auto* b = static_cast<const btCollisionObject*>(p1->m_clientObject);
@@ -185,8 +185,7 @@ PhysicsWorld* PhysicsWorld::of(const Component& component) {
     if (!world && !g_warned_no_world) {
         g_warned_no_world = true;
         log::warn(
-            "'{}': the engine has no physics world: colliders, bodies and cloths stay inert until one is "
-            "added",
+            "'{}': the engine has no physics world: colliders, bodies and cloths stay inert until one is added",
             component.object().name());
     }
     return world;
@@ -524,9 +523,7 @@ void PhysicsWorld::build(PhysicsBody& b) {
     b.trigger = triggers == b.colliders.size();
     if (triggers > 0 && !b.trigger) {
         log::warn(
-            "'{}' mixes trigger and solid colliders on one body: its triggers act as solid ones; put them on "
-            "a "
-            "child object",
+            "'{}' mixes trigger and solid colliders on one body: its triggers act as solid ones; put them on a child object",
             b.object->name());
     }
 

@@ -48,7 +48,7 @@ struct PhysicsWorldDef {
 };
 
 class PhysicsWorld : public EngineModule {
-  public:
+public:
     static constexpr int LAYER_COUNT = 32;
 
     explicit PhysicsWorld(Engine& engine, const PhysicsWorldDef& def = {});
@@ -72,7 +72,7 @@ class PhysicsWorld : public EngineModule {
     std::size_t cloth_count() const { return cloths_.size(); }
     std::size_t touching_pair_count() const;
 
-  private:
+private:
     friend class Collider;
     friend class Rigidbody;
     friend class Cloth;

@@ -33,7 +33,7 @@ struct RigidbodyDef {
 };
 
 class Rigidbody : public Component {
-  public:
+public:
     explicit Rigidbody(const RigidbodyDef& def = {});
     ~Rigidbody() override;
 
@@ -79,11 +79,11 @@ class Rigidbody : public Component {
     void wake_up();
     bool in_world() const { return body_ != nullptr; }
 
-  protected:
+protected:
     void on_enable() override;
     void on_disable() override;
 
-  private:
+private:
     friend class PhysicsWorld;
 
     RigidbodyDef def_;

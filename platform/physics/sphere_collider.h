@@ -16,7 +16,7 @@ struct SphereColliderDef {
 };
 
 class SphereCollider : public Collider {
-  public:
+public:
     explicit SphereCollider(const SphereColliderDef& def = {});
     ~SphereCollider() override;
 
@@ -26,7 +26,7 @@ class SphereCollider : public Collider {
     // The radius in world metres, as the physics sees it.
     float world_radius() const;
 
-  private:
+private:
     btCollisionShape& shape() const override;
     void fit_shape(const glm::vec3& scale) override;
     float inner_radius() const override;

@@ -48,8 +48,8 @@ struct FontAtlas::Face {
     stbtt_fontinfo info{};
     FontMetrics metrics;
     float units_to_em = 0.0f;
-    std::vector<Glyph> glyphs;         // sorted by codepoint
-    std::array<int, 256> latin{};      // index into glyphs + 1 for U+0000..U+00FF; 0: not baked
+    std::vector<Glyph> glyphs;     // sorted by codepoint
+    std::array<int, 256> latin{};  // index into glyphs + 1 for U+0000..U+00FF; 0: not baked
 
     const Glyph* find(char32_t c) const {
         if (c < 256) {
@@ -84,8 +84,9 @@ bool FontAtlas::load(FontStyle style, const std::string& path, std::string* erro
     int gap = 0;
     stbtt_GetFontVMetrics(&f->info, &ascent, &descent, &gap);
     f->units_to_em = stbtt_ScaleForMappingEmToPixels(&f->info, 1.0f);
-    f->metrics = FontMetrics{static_cast<float>(ascent) * f->units_to_em, static_cast<float>(descent) * f->units_to_em,
-                             static_cast<float>(gap) * f->units_to_em};
+    f->metrics =
+        FontMetrics{static_cast<float>(ascent) * f->units_to_em, static_cast<float>(descent) * f->units_to_em,
+                    static_cast<float>(gap) * f->units_to_em};
     faces_[static_cast<std::size_t>(style)] = std::move(f);
     return true;
 }
@@ -143,8 +144,8 @@ bool FontAtlas::bake(AtlasImage& image, AtlasPacker& packer, std::span<const cha
         const auto work = [&] {
             for (std::size_t i = next++; i < baked.size(); i = next++) {
                 Baked& b = baked[i];
-                unsigned char* sdf = stbtt_GetGlyphSDF(&f->info, scale, b.glyph.index, PADDING, ON_EDGE, dist_scale,
-                                                       &b.w, &b.h, &b.xoff, &b.yoff);
+                unsigned char* sdf = stbtt_GetGlyphSDF(&f->info, scale, b.glyph.index, PADDING, ON_EDGE,
+                                                       dist_scale, &b.w, &b.h, &b.xoff, &b.yoff);
                 if (sdf && b.w > 0 && b.h > 0) b.sdf.assign(sdf, sdf + static_cast<std::size_t>(b.w) * b.h);
                 if (sdf) stbtt_FreeSDF(sdf, nullptr);
             }
@@ -172,8 +173,10 @@ bool FontAtlas::bake(AtlasImage& image, AtlasPacker& packer, std::span<const cha
                     }
                 }
                 g.visible = true;
-                g.box_min = glm::vec2(static_cast<float>(b.xoff), -static_cast<float>(b.yoff + b.h)) / BAKE_SIZE;
-                g.box_max = glm::vec2(static_cast<float>(b.xoff + b.w), -static_cast<float>(b.yoff)) / BAKE_SIZE;
+                g.box_min =
+                    glm::vec2(static_cast<float>(b.xoff), -static_cast<float>(b.yoff + b.h)) / BAKE_SIZE;
+                g.box_max =
+                    glm::vec2(static_cast<float>(b.xoff + b.w), -static_cast<float>(b.yoff)) / BAKE_SIZE;
                 g.uv_min = image.uv_min(*region);
                 g.uv_max = image.uv_max(*region);
             }
@@ -222,8 +225,8 @@ FontAtlas::Coverage FontAtlas::coverage(FontStyle style, char32_t c, float pixel
     const int index = stbtt_FindGlyphIndex(&f->info, static_cast<int>(c));
     if (index == 0) return out;
     const float scale = stbtt_ScaleForMappingEmToPixels(&f->info, pixel_height);
-    unsigned char* bitmap =
-        stbtt_GetGlyphBitmap(&f->info, scale, scale, index, &out.width, &out.height, &out.x_offset, &out.y_offset);
+    unsigned char* bitmap = stbtt_GetGlyphBitmap(&f->info, scale, scale, index, &out.width, &out.height,
+                                                 &out.x_offset, &out.y_offset);
     if (bitmap) {
         out.pixels.assign(bitmap, bitmap + static_cast<std::size_t>(out.width) * out.height);
         stbtt_FreeBitmap(bitmap, nullptr);

@@ -8,13 +8,12 @@
 // in ems, y up from the baseline, so a text scales them by its font size.
 #include <array>
 #include <cstdint>
+#include <glm/vec2.hpp>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/vec2.hpp>
 
 #include "platform/render/ui_atlas_image.h"
 

@@ -6,13 +6,12 @@
 #include <array>
 #include <cmath>
 #include <functional>
-#include <initializer_list>
-#include <span>
-
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
-#include <glm/vec3.hpp>
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <initializer_list>
+#include <span>
 
 namespace cv::render {
 
@@ -115,7 +114,8 @@ public:
         constexpr float clear = 8.0f;  // beyond the block's half diagonal and the antialiasing
         for (int by = 0; by < h_; by += block) {
             for (int bx = 0; bx < w_; bx += block) {
-                const float d = sdf(vec2(static_cast<float>(bx + block / 2), static_cast<float>(by + block / 2)));
+                const float d =
+                    sdf(vec2(static_cast<float>(bx + block / 2), static_cast<float>(by + block / 2)));
                 if (d > clear) continue;
                 const bool inside = d < -clear;
                 for (int y = by; y < std::min(by + block, h_); ++y) {
@@ -194,7 +194,7 @@ void white_icon(Paint& paint, const Sdf& shape) {
 // ---- the drawings --------------------------------------------------------------------------
 
 float speaker(vec2 p) {
-    static constexpr std::array<vec2, 6> body = {vec2{20, 50}, vec2{42, 50}, vec2{66, 26},
+    static constexpr std::array<vec2, 6> body = {vec2{20, 50},  vec2{42, 50}, vec2{66, 26},
                                                  vec2{66, 102}, vec2{42, 78}, vec2{20, 78}};
     return polygon(p, body) - 3.0f;
 }
@@ -247,8 +247,11 @@ float star_shape(vec2 p, vec2 c, float outer, float inner) {
 void draw_cash(Paint& paint, const FontAtlas& font) {
     paint.fill([](vec2 p) { return rounded_box(p, {64, 60}, {56, 36}, 9.0f); }, rgb(0, 0, 0, 0.3f));
     paint.fill([](vec2 p) { return rounded_box(p, {64, 64}, {56, 36}, 9.0f); }, rgb(0.30f, 0.72f, 0.34f));
-    paint.fill([](vec2 p) { return ring(rounded_box(p, {64, 64}, {47, 27}, 5.0f), 3.0f); },
-               rgb(0.17f, 0.50f, 0.22f));
+    paint.fill(
+        [](vec2 p) {
+            return ring(rounded_box(p, {64, 64}, {47, 27}, 5.0f), 3.0f);
+        },
+        rgb(0.17f, 0.50f, 0.22f));
     paint.fill([](vec2 p) { return circle(p, {64, 64}, 21.0f); }, rgb(0.62f, 0.90f, 0.60f));
     paint.stamp(font.coverage(FontStyle::Bold, U'$', 46.0f), {64, 64}, rgb(0.10f, 0.38f, 0.14f));
 }
@@ -270,50 +273,64 @@ void draw_star(Paint& paint) {
 // A toggle background: a rounded slab with a darker lip at its foot, lit from above.
 void draw_button(Paint& paint, vec4 top, vec4 bottom, vec4 lip) {
     paint.fill([](vec2 p) { return rounded_box(p, C, {62, 62}, 30.0f); }, lip);
-    paint.shade([](vec2 p) { return rounded_box(p, {64, 67}, {62, 59}, 30.0f); },
-                [top, bottom](vec2 p) { return glm::mix(bottom, top, std::clamp((p.y - 8.0f) / 120.0f, 0.0f, 1.0f)); });
+    paint.shade(
+        [](vec2 p) {
+            return rounded_box(p, {64, 67}, {62, 59}, 30.0f);
+        },
+        [top, bottom](vec2 p) {
+            return glm::mix(bottom, top, std::clamp((p.y - 8.0f) / 120.0f, 0.0f, 1.0f));
+        });
 }
 
 void draw_panel(Paint& paint) {
     paint.fill([](vec2 p) { return rounded_box(p, C, {62, 62}, 36.0f); }, rgb(0.12f, 0.15f, 0.25f, 0.97f));
-    paint.fill([](vec2 p) { return ring(rounded_box(p, C, {58, 58}, 32.0f), 4.0f); }, rgb(0.36f, 0.46f, 0.72f));
+    paint.fill(
+        [](vec2 p) {
+            return ring(rounded_box(p, C, {58, 58}, 32.0f), 4.0f);
+        },
+        rgb(0.36f, 0.46f, 0.72f));
 }
 
 void draw_placeholder(Paint& paint, const FontAtlas& font) {
-    paint.shade([](vec2 p) { return rounded_box(p, C, {60, 60}, 10.0f); },
-                [](vec2 p) {
-                    const bool dark = (static_cast<int>(p.x / 32.0f) + static_cast<int>(p.y / 32.0f)) % 2 == 0;
-                    return dark ? rgb(0.55f, 0.0f, 0.55f) : rgb(1.0f, 0.0f, 1.0f);
-                });
+    paint.shade(
+        [](vec2 p) {
+            return rounded_box(p, C, {60, 60}, 10.0f);
+        },
+        [](vec2 p) {
+            const bool dark = (static_cast<int>(p.x / 32.0f) + static_cast<int>(p.y / 32.0f)) % 2 == 0;
+            return dark ? rgb(0.55f, 0.0f, 0.55f) : rgb(1.0f, 0.0f, 1.0f);
+        });
     paint.stamp(font.coverage(FontStyle::Bold, U'?', 96.0f), C, WHITE);
 }
 
 void draw_portrait(Paint& paint) {
     paint.fill([](vec2 p) { return circle(p, C, 62.0f); }, rgb(0.80f, 0.85f, 0.92f));
     // The shoulders stay within the round frame.
-    paint.fill([](vec2 p) { return std::max(circle(p, {64, 6}, 46.0f), circle(p, C, 62.0f)); },
-               rgb(0.22f, 0.30f, 0.52f));
+    paint.fill(
+        [](vec2 p) {
+            return std::max(circle(p, {64, 6}, 46.0f), circle(p, C, 62.0f));
+        },
+        rgb(0.22f, 0.30f, 0.52f));
     paint.fill([](vec2 p) { return circle(p, {64, 76}, 25.0f); }, rgb(0.92f, 0.74f, 0.58f));
 }
 
 void draw_logo(Paint& paint) {
-    static constexpr std::array<vec2, 10> shield = {vec2{18, 112}, vec2{110, 112}, vec2{110, 62},
-                                                    vec2{102, 40}, vec2{86, 24},   vec2{64, 10},
-                                                    vec2{42, 24},  vec2{26, 40},   vec2{18, 62},
-                                                    vec2{18, 112}};
+    static constexpr std::array<vec2, 10> shield = {
+        vec2{18, 112}, vec2{110, 112}, vec2{110, 62}, vec2{102, 40}, vec2{86, 24},
+        vec2{64, 10},  vec2{42, 24},   vec2{26, 40},  vec2{18, 62},  vec2{18, 112}};
     const std::span<const vec2> outline(shield.data(), 9);
     paint.fill([outline](vec2 p) { return polygon(p, outline) - 1.0f; }, rgb(0.08f, 0.09f, 0.14f));
     paint.fill([outline](vec2 p) { return polygon(p, outline) + 5.0f; }, WHITE);
-    static constexpr std::array<vec2, 6> chevron = {vec2{24, 78}, vec2{64, 54},  vec2{104, 78},
+    static constexpr std::array<vec2, 6> chevron = {vec2{24, 78},  vec2{64, 54}, vec2{104, 78},
                                                     vec2{104, 94}, vec2{64, 70}, vec2{24, 94}};
     paint.fill([outline](vec2 p) { return std::max(polygon(p, chevron), polygon(p, outline) + 5.0f); },
                rgb(0.62f, 0.62f, 0.66f));
 }
 
 void draw_jersey(Paint& paint) {
-    static constexpr std::array<vec2, 12> shirt = {vec2{42, 118}, vec2{24, 110}, vec2{8, 84},   vec2{28, 72},
-                                                   vec2{36, 82},  vec2{36, 12},  vec2{92, 12},  vec2{92, 82},
-                                                   vec2{100, 72}, vec2{120, 84}, vec2{104, 110}, vec2{86, 118}};
+    static constexpr std::array<vec2, 12> shirt = {
+        vec2{42, 118}, vec2{24, 110}, vec2{8, 84},   vec2{28, 72},  vec2{36, 82},   vec2{36, 12},
+        vec2{92, 12},  vec2{92, 82},  vec2{100, 72}, vec2{120, 84}, vec2{104, 110}, vec2{86, 118}};
     const auto body = [](vec2 p) { return std::max(polygon(p, shirt), -circle(p, {64, 120}, 16.0f)); };
     paint.fill([body](vec2 p) { return body(p) - 1.0f; }, rgb(0.08f, 0.09f, 0.14f));
     paint.fill([body](vec2 p) { return body(p) + 4.0f; }, WHITE);
@@ -338,11 +355,11 @@ struct Alias {
     std::string_view drawing;
 };
 constexpr Alias kAliases[] = {
-    {"cash", "ic_cash"},         {"money", "ic_cash"},        {"ic_coin", "coin"},
-    {"ic_star", "star"},         {"settings", "ic_settings"}, {"gear", "ic_settings"},
-    {"sound", "ic_sound_on"},    {"music", "ic_music_on"},    {"vibration", "ic_vibro_on"},
-    {"vibro", "ic_vibro_on"},    {"haptic", "ic_vibro_on"},   {"ic_close", "close"},
-    {"x", "close"},              {"ic_check", "check"},       {"ic_play", "play"},
+    {"cash", "ic_cash"},      {"money", "ic_cash"},        {"ic_coin", "coin"},
+    {"ic_star", "star"},      {"settings", "ic_settings"}, {"gear", "ic_settings"},
+    {"sound", "ic_sound_on"}, {"music", "ic_music_on"},    {"vibration", "ic_vibro_on"},
+    {"vibro", "ic_vibro_on"}, {"haptic", "ic_vibro_on"},   {"ic_close", "close"},
+    {"x", "close"},           {"ic_check", "check"},       {"ic_play", "play"},
     {"ic_lock", "lock"},
 };
 
@@ -371,12 +388,24 @@ vec4 name_tint(std::string_view name) {
     const float x = c * (1.0f - std::abs(std::fmod(hue, 2.0f) - 1.0f));
     glm::vec3 out{0.0f};
     switch (static_cast<int>(hue)) {
-        case 0: out = {c, x, 0}; break;
-        case 1: out = {x, c, 0}; break;
-        case 2: out = {0, c, x}; break;
-        case 3: out = {0, x, c}; break;
-        case 4: out = {x, 0, c}; break;
-        default: out = {c, 0, x}; break;
+        case 0:
+            out = {c, x, 0};
+            break;
+        case 1:
+            out = {x, c, 0};
+            break;
+        case 2:
+            out = {0, c, x};
+            break;
+        case 3:
+            out = {0, x, c};
+            break;
+        case 4:
+            out = {x, 0, c};
+            break;
+        default:
+            out = {c, 0, x};
+            break;
     }
     return {out + glm::vec3(v - c), 1.0f};
 }
@@ -396,7 +425,8 @@ bool IconSet::build(AtlasImage& image, AtlasPacker& packer, const FontAtlas& fon
         {"coin", none, [&font](Paint& p) { draw_coin(p, font); }},
         {"star", none, draw_star},
         {"ic_settings", none, [](Paint& p) { white_icon(p, gear); }},
-        {"ic_sound_on", none, [](Paint& p) { white_icon(p, [](vec2 q) { return std::min(speaker(q), sound_waves(q)); }); }},
+        {"ic_sound_on", none,
+         [](Paint& p) { white_icon(p, [](vec2 q) { return std::min(speaker(q), sound_waves(q)); }); }},
         {"ic_sound_off", none,
          [](Paint& p) {
              white_icon(p, [](vec2 q) {
@@ -411,7 +441,8 @@ bool IconSet::build(AtlasImage& image, AtlasPacker& packer, const FontAtlas& fon
              white_icon(p, slashed(music_note));
              draw_slash(p);
          }},
-        {"ic_vibro_on", none, [](Paint& p) { white_icon(p, [](vec2 q) { return std::min(phone(q), vibration_marks(q)); }); }},
+        {"ic_vibro_on", none,
+         [](Paint& p) { white_icon(p, [](vec2 q) { return std::min(phone(q), vibration_marks(q)); }); }},
         {"ic_vibro_off", none,
          [](Paint& p) {
              white_icon(p, slashed(phone));
@@ -420,13 +451,15 @@ bool IconSet::build(AtlasImage& image, AtlasPacker& packer, const FontAtlas& fon
         {"close", none,
          [](Paint& p) {
              white_icon(p, [](vec2 q) {
-                 return std::min(segment(q, {32, 32}, {96, 96}, 10.0f), segment(q, {32, 96}, {96, 32}, 10.0f));
+                 return std::min(segment(q, {32, 32}, {96, 96}, 10.0f),
+                                 segment(q, {32, 96}, {96, 32}, 10.0f));
              });
          }},
         {"check", none,
          [](Paint& p) {
              white_icon(p, [](vec2 q) {
-                 return std::min(segment(q, {26, 66}, {52, 38}, 10.0f), segment(q, {52, 38}, {102, 92}, 10.0f));
+                 return std::min(segment(q, {26, 66}, {52, 38}, 10.0f),
+                                 segment(q, {52, 38}, {102, 92}, 10.0f));
              });
          }},
         {"play", none,
@@ -442,9 +475,13 @@ bool IconSet::build(AtlasImage& image, AtlasPacker& packer, const FontAtlas& fon
              });
          }},
         {"btn_med_green_30px", vec4(40.0f),
-         [](Paint& p) { draw_button(p, rgb(0.42f, 0.86f, 0.42f), rgb(0.22f, 0.66f, 0.30f), rgb(0.12f, 0.42f, 0.18f)); }},
+         [](Paint& p) {
+             draw_button(p, rgb(0.42f, 0.86f, 0.42f), rgb(0.22f, 0.66f, 0.30f), rgb(0.12f, 0.42f, 0.18f));
+         }},
         {"btn_med_gray_30px", vec4(40.0f),
-         [](Paint& p) { draw_button(p, rgb(0.68f, 0.70f, 0.74f), rgb(0.50f, 0.52f, 0.57f), rgb(0.32f, 0.33f, 0.37f)); }},
+         [](Paint& p) {
+             draw_button(p, rgb(0.68f, 0.70f, 0.74f), rgb(0.50f, 0.52f, 0.57f), rgb(0.32f, 0.33f, 0.37f));
+         }},
         {"panel_bg", vec4(48.0f), draw_panel},
         {"portrait", none, draw_portrait},
         {"logo", none, draw_logo},
@@ -470,7 +507,8 @@ bool IconSet::build(AtlasImage& image, AtlasPacker& packer, const FontAtlas& fon
         frame.found = true;
         entries_.push_back(Entry{std::string(d.name), frame});
     }
-    std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+    std::sort(entries_.begin(), entries_.end(),
+              [](const Entry& a, const Entry& b) { return a.name < b.name; });
     if (const SpriteFrame* p = exact("placeholder")) {
         placeholder_ = *p;
         placeholder_.found = false;

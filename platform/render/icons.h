@@ -10,12 +10,11 @@
 // Button and panel backgrounds have borders: they are drawn nine-sliced, so their round corners
 // keep their radius at any size.
 #include <cstdint>
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/vec2.hpp>
-#include <glm/vec4.hpp>
 
 #include "platform/render/font_atlas.h"
 #include "platform/render/ui_atlas_image.h"
@@ -41,7 +40,8 @@ public:
     static constexpr int ICON_SIZE = 128;  // pixels per side of most drawings
 
     // Draws every icon into the image; false when the atlas has no room (with *error).
-    [[nodiscard]] bool build(AtlasImage& image, AtlasPacker& packer, const FontAtlas& font, std::string* error);
+    [[nodiscard]] bool build(AtlasImage& image, AtlasPacker& packer, const FontAtlas& font,
+                             std::string* error);
 
     // The sprite of that name: a drawing, an alias of one ("cash" is "ic_cash"), a family member
     // ("logo_la_pumas"), or the placeholder (found == false). Allocates nothing.
@@ -58,7 +58,7 @@ public:
     [[nodiscard]] std::vector<std::string> names() const;
 
     // The default inline sprite asset, by index.
-    static constexpr std::string_view DEFAULT_SPRITE_ASSET[] = {"cash", "coin", "star", "settings",
+    static constexpr std::string_view DEFAULT_SPRITE_ASSET[] = {"cash",  "coin",  "star",      "settings",
                                                                 "sound", "music", "vibration", "close"};
 
 private:

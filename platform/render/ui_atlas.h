@@ -1,9 +1,8 @@
 #pragma once
 // UiAtlas: the user-interface texture's contents, built once on the CPU: a white block for plain
 // colours, the DejaVu Sans glyphs (regular and bold) and the program's icons.
-#include <string>
-
 #include <glm/vec2.hpp>
+#include <string>
 
 #include "platform/render/font_atlas.h"
 #include "platform/render/icons.h"
@@ -14,7 +13,7 @@ namespace cv::render {
 struct UiAtlasOptions {
     std::string regular_font{DEFAULT_REGULAR_FONT};
     std::string bold_font{DEFAULT_BOLD_FONT};  // optional: without it bold text uses the regular face
-    int width = 2048;  // pixels
+    int width = 2048;                          // pixels
     int height = 1024;
 };
 

@@ -9,7 +9,8 @@ void AtlasImage::reset(int w, int h) {
 }
 
 glm::vec2 AtlasImage::uv_min(const AtlasRegion& r) const {
-    return {static_cast<float>(r.x) / static_cast<float>(width), static_cast<float>(r.y) / static_cast<float>(height)};
+    return {static_cast<float>(r.x) / static_cast<float>(width),
+            static_cast<float>(r.y) / static_cast<float>(height)};
 }
 
 glm::vec2 AtlasImage::uv_max(const AtlasRegion& r) const {

@@ -5,10 +5,9 @@
 // Pixels are premultiplied RGBA8, row 0 at the top; texture coordinates (u, v) are x / width and
 // y / height, so v = 0 is the top row (what glTexImage2D uploads first).
 #include <cstdint>
+#include <glm/vec2.hpp>
 #include <optional>
 #include <vector>
-
-#include <glm/vec2.hpp>
 
 namespace cv::render {
 
@@ -26,7 +25,9 @@ struct AtlasImage {
 
     // Transparent black, width x height.
     void reset(int w, int h);
-    [[nodiscard]] std::uint8_t* pixel(int x, int y) { return rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4; }
+    [[nodiscard]] std::uint8_t* pixel(int x, int y) {
+        return rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4;
+    }
     [[nodiscard]] const std::uint8_t* pixel(int x, int y) const {
         return rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4;
     }

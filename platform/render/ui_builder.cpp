@@ -63,7 +63,8 @@ std::size_t radial_polygon(const Image& image, std::array<vec2, 8>& out) {
         }
         case Image::FillMethod::Radial180: {
             // Origins: bottom, left, top, right edge; the angle points into the image.
-            constexpr std::array<vec2, 4> edges = {vec2{0.5f, 0}, vec2{0, 0.5f}, vec2{0.5f, 1}, vec2{1, 0.5f}};
+            constexpr std::array<vec2, 4> edges = {vec2{0.5f, 0}, vec2{0, 0.5f}, vec2{0.5f, 1},
+                                                   vec2{1, 0.5f}};
             constexpr std::array<float, 4> inward = {90.0f, 0.0f, -90.0f, 180.0f};
             centre = edges[static_cast<std::size_t>(origin)];
             start = (inward[static_cast<std::size_t>(origin)] - dir * 90.0f) * PI / 180.0f;
@@ -95,7 +96,8 @@ std::size_t radial_polygon(const Image& image, std::array<vec2, 8>& out) {
         if (offset > eps && offset < sweep - eps) inside[count++] = {offset, corner};
     }
     for (std::size_t i = 1; i < count; ++i) {
-        for (std::size_t k = i; k > 0 && inside[k].first < inside[k - 1].first; --k) std::swap(inside[k], inside[k - 1]);
+        for (std::size_t k = i; k > 0 && inside[k].first < inside[k - 1].first; --k)
+            std::swap(inside[k], inside[k - 1]);
     }
     for (std::size_t i = 0; i < count; ++i) out[n++] = inside[i].second;
     out[n++] = exit_point(centre, start + dir * sweep);
@@ -165,7 +167,8 @@ void UiBuilder::visit(const cv::SceneObject& o, Walk walk) {
         for (std::size_t i = 0; i < o.component_count(); ++i) {
             const auto* g = dynamic_cast<const cv::ui::Graphic*>(&o.component(i));
             if (!g || !g->enabled() || g->destroyed()) continue;
-            items_.push_back(Item{g, walk.layout, walk.scale, walk.groups.alpha, walk.sort_order, sequence_++});
+            items_.push_back(
+                Item{g, walk.layout, walk.scale, walk.groups.alpha, walk.sort_order, sequence_++});
         }
     } else if (!rt) {
         for (std::size_t i = 0; i < o.component_count(); ++i) {
@@ -252,7 +255,8 @@ void UiBuilder::emit_image(const Image& image, const Item& item, vec4 color, UiD
         const auto method = image.fill_method();
         if (method == Image::FillMethod::Horizontal || method == Image::FillMethod::Vertical) {
             const Rect shown = image.fill_rect(rect);
-            quad(shown.min, shown.max, (shown.min - rect.min) / rect.size(), (shown.max - rect.min) / rect.size());
+            quad(shown.min, shown.max, (shown.min - rect.min) / rect.size(),
+                 (shown.max - rect.min) / rect.size());
             return;
         }
         if (!(image.fill_amount() > 0.0f)) return;
@@ -283,10 +287,14 @@ void UiBuilder::emit_image(const Image& image, const Item& item, vec4 color, UiD
             hi_border[axis] *= room / total;
         }
     }
-    const std::array<float, 4> xs = {rect.min.x, rect.min.x + lo_border.x, rect.max.x - hi_border.x, rect.max.x};
-    const std::array<float, 4> ys = {rect.min.y, rect.min.y + lo_border.y, rect.max.y - hi_border.y, rect.max.y};
-    const std::array<float, 4> fx = {0.0f, frame.border.x / frame.size.x, 1.0f - frame.border.z / frame.size.x, 1.0f};
-    const std::array<float, 4> fy = {0.0f, frame.border.y / frame.size.y, 1.0f - frame.border.w / frame.size.y, 1.0f};
+    const std::array<float, 4> xs = {rect.min.x, rect.min.x + lo_border.x, rect.max.x - hi_border.x,
+                                     rect.max.x};
+    const std::array<float, 4> ys = {rect.min.y, rect.min.y + lo_border.y, rect.max.y - hi_border.y,
+                                     rect.max.y};
+    const std::array<float, 4> fx = {0.0f, frame.border.x / frame.size.x,
+                                     1.0f - frame.border.z / frame.size.x, 1.0f};
+    const std::array<float, 4> fy = {0.0f, frame.border.y / frame.size.y,
+                                     1.0f - frame.border.w / frame.size.y, 1.0f};
     for (std::size_t j = 0; j < 3; ++j) {
         for (std::size_t i = 0; i < 3; ++i) {
             quad({xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {fx[i], fy[j]}, {fx[i + 1], fy[j + 1]});

@@ -22,15 +22,13 @@
 //
 // Once the scratch lists have grown to the scene, a build allocates nothing (an unknown sprite
 // name costs one warning line, once per name).
+#include <glm/common.hpp>  // rect.h uses glm::min and glm::max
+#include <glm/vec4.hpp>
 #include <string>
 #include <vector>
 
-#include <glm/vec4.hpp>
-
 #include "platform/render/ui_draw_list.h"
 #include "platform/render/ui_text_layout.h"
-#include <glm/common.hpp>  // rect.h uses glm::min and glm::max
-
 #include "platform/ui/rect.h"
 
 namespace cv {

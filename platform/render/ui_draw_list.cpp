@@ -68,7 +68,8 @@ void UiDrawList::add_fan(std::span<const glm::vec2> points, std::span<const glm:
                          const std::array<std::uint8_t, 4>& color) {
     if (points.size() < 3 || uvs.size() != points.size()) return;
     const auto base = static_cast<std::uint32_t>(vertices.size());
-    for (std::size_t i = 0; i < points.size(); ++i) vertices.push_back(UiVertex{points[i], uvs[i], color, 0.0f});
+    for (std::size_t i = 0; i < points.size(); ++i)
+        vertices.push_back(UiVertex{points[i], uvs[i], color, 0.0f});
     const auto n = static_cast<std::uint32_t>(points.size());
     for (std::uint32_t i = 1; i + 1 < n; ++i) {
         indices.push_back(base);

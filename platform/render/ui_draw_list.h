@@ -11,13 +11,11 @@
 // tools look things up by them). Clearing keeps the capacity, so a warm list allocates nothing.
 #include <array>
 #include <cstdint>
-#include <span>
-#include <vector>
-
+#include <glm/common.hpp>  // rect.h uses glm::min and glm::max
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
-
-#include <glm/common.hpp>  // rect.h uses glm::min and glm::max
+#include <span>
+#include <vector>
 
 #include "platform/ui/rect.h"
 
@@ -70,7 +68,9 @@ struct UiDrawList {
     // The span of a source, or null when it drew nothing.
     [[nodiscard]] const UiSpan* span_of(const void* source) const;
 
-    [[nodiscard]] std::int64_t triangle_count() const { return static_cast<std::int64_t>(indices.size() / 3); }
+    [[nodiscard]] std::int64_t triangle_count() const {
+        return static_cast<std::int64_t>(indices.size() / 3);
+    }
     [[nodiscard]] bool empty() const { return indices.empty(); }
 
 private:

@@ -1,10 +1,10 @@
 #include "platform/render/ui_renderer.h"
 
+#include <epoxy/gl.h>
+
 #include <cstddef>
 #include <optional>
 #include <string>
-
-#include <epoxy/gl.h>
 
 #include "platform/render/gl_program.h"
 #include "platform/render/ui_atlas.h"
@@ -125,14 +125,17 @@ bool UiRenderer::init(std::string* error) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, impl->ebo);
     constexpr auto stride = static_cast<GLsizei>(sizeof(UiVertex));
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(UiVertex, position)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(UiVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<const void*>(offsetof(UiVertex, color)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(UiVertex, glyph)));
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(UiVertex, glyph)));
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 
@@ -178,7 +181,8 @@ DrawStats UiRenderer::draw(const cv::Scene& scene, int width, int height) {
     glBindTexture(GL_TEXTURE_2D, r.texture);
     glBindVertexArray(r.vao);
     glBindBuffer(GL_ARRAY_BUFFER, r.vbo);
-    Impl::upload(GL_ARRAY_BUFFER, r.vertex_capacity, r.list.vertices.data(), r.list.vertices.size() * sizeof(UiVertex));
+    Impl::upload(GL_ARRAY_BUFFER, r.vertex_capacity, r.list.vertices.data(),
+                 r.list.vertices.size() * sizeof(UiVertex));
     Impl::upload(GL_ELEMENT_ARRAY_BUFFER, r.index_capacity, r.list.indices.data(),
                  r.list.indices.size() * sizeof(std::uint32_t));
 
@@ -190,8 +194,9 @@ DrawStats UiRenderer::draw(const cv::Scene& scene, int width, int height) {
         const auto h = static_cast<GLsizei>(c.clip.max.y - c.clip.min.y);
         if (w <= 0 || h <= 0) continue;
         glScissor(x0, y0, w, h);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.index_count), GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(static_cast<std::size_t>(c.first_index) * sizeof(std::uint32_t)));
+        glDrawElements(
+            GL_TRIANGLES, static_cast<GLsizei>(c.index_count), GL_UNSIGNED_INT,
+            reinterpret_cast<const void*>(static_cast<std::size_t>(c.first_index) * sizeof(std::uint32_t)));
         ++stats.draw_calls;
         stats.triangles += c.index_count / 3;
     }

@@ -77,10 +77,10 @@ bool parse_colour(std::string_view v, glm::vec4& out) {
         glm::vec4 colour;
     };
     static constexpr Named kNames[] = {
-        {"red", {1.0f, 0.0f, 0.0f, 1.0f}},       {"green", {0.0f, 1.0f, 0.0f, 1.0f}},
-        {"blue", {0.0f, 0.0f, 1.0f, 1.0f}},      {"white", {1.0f, 1.0f, 1.0f, 1.0f}},
-        {"black", {0.0f, 0.0f, 0.0f, 1.0f}},     {"yellow", {1.0f, 1.0f, 0.0f, 1.0f}},
-        {"orange", {1.0f, 0.5f, 0.0f, 1.0f}},    {"purple", {0.63f, 0.13f, 0.94f, 1.0f}},
+        {"red", {1.0f, 0.0f, 0.0f, 1.0f}},    {"green", {0.0f, 1.0f, 0.0f, 1.0f}},
+        {"blue", {0.0f, 0.0f, 1.0f, 1.0f}},   {"white", {1.0f, 1.0f, 1.0f, 1.0f}},
+        {"black", {0.0f, 0.0f, 0.0f, 1.0f}},  {"yellow", {1.0f, 1.0f, 0.0f, 1.0f}},
+        {"orange", {1.0f, 0.5f, 0.0f, 1.0f}}, {"purple", {0.63f, 0.13f, 0.94f, 1.0f}},
     };
     for (const Named& n : kNames) {
         if (v.size() != n.name.size()) continue;
@@ -240,13 +240,22 @@ void TextLayout::read_items(std::string_view text, const TextStyle& style) {
                 }
                 break;
             }
-            case MarkupTag::Bold: bold = tag.closing ? std::max(0, bold - 1) : bold + 1; break;
-            case MarkupTag::Italic: italic = tag.closing ? std::max(0, italic - 1) : italic + 1; break;
+            case MarkupTag::Bold:
+                bold = tag.closing ? std::max(0, bold - 1) : bold + 1;
+                break;
+            case MarkupTag::Italic:
+                italic = tag.closing ? std::max(0, italic - 1) : italic + 1;
+                break;
             case MarkupTag::Uppercase:
             case MarkupTag::AllCaps:
-            case MarkupTag::SmallCaps: case_mode = tag.closing ? Case::AsWritten : Case::Upper; break;
-            case MarkupTag::Lowercase: case_mode = tag.closing ? Case::AsWritten : Case::Lower; break;
-            default: break;  // known tags that change nothing here
+            case MarkupTag::SmallCaps:
+                case_mode = tag.closing ? Case::AsWritten : Case::Upper;
+                break;
+            case MarkupTag::Lowercase:
+                case_mode = tag.closing ? Case::AsWritten : Case::Lower;
+                break;
+            default:
+                break;  // known tags that change nothing here
         }
     };
 
@@ -255,7 +264,8 @@ void TextLayout::read_items(std::string_view text, const TextStyle& style) {
     while (reader.next(token)) {
         switch (token.kind) {
             case cv::ui::MarkupToken::Kind::Text:
-                for (std::size_t at = 0; at < token.text.size();) add_character(cv::ui::read_utf8(token.text, at));
+                for (std::size_t at = 0; at < token.text.size();)
+                    add_character(cv::ui::read_utf8(token.text, at));
                 break;
             case cv::ui::MarkupToken::Kind::LineBreak: {
                 Item item;
@@ -276,7 +286,9 @@ void TextLayout::read_items(std::string_view text, const TextStyle& style) {
                 items_.push_back(item);
                 break;
             }
-            case cv::ui::MarkupToken::Kind::Tag: apply_tag(token); break;
+            case cv::ui::MarkupToken::Kind::Tag:
+                apply_tag(token);
+                break;
         }
     }
 }
@@ -361,23 +373,35 @@ void TextLayout::place(const TextStyle& style, const cv::ui::Rect& rect) {
     switch (style.alignment) {
         case Alignment::TopLeft:
         case Alignment::Top:
-        case Alignment::TopRight: dy = rect.max.y - block_top; break;
+        case Alignment::TopRight:
+            dy = rect.max.y - block_top;
+            break;
         case Alignment::Left:
         case Alignment::Center:
-        case Alignment::Right: dy = rect.center().y - (block_top + block_bottom) * 0.5f; break;
+        case Alignment::Right:
+            dy = rect.center().y - (block_top + block_bottom) * 0.5f;
+            break;
         case Alignment::BottomLeft:
         case Alignment::Bottom:
-        case Alignment::BottomRight: dy = rect.min.y - block_bottom; break;
+        case Alignment::BottomRight:
+            dy = rect.min.y - block_bottom;
+            break;
     }
     int column = 0;  // 0 left, 1 centre, 2 right
     switch (style.alignment) {
         case Alignment::Top:
         case Alignment::Center:
-        case Alignment::Bottom: column = 1; break;
+        case Alignment::Bottom:
+            column = 1;
+            break;
         case Alignment::TopRight:
         case Alignment::Right:
-        case Alignment::BottomRight: column = 2; break;
-        default: column = 0; break;
+        case Alignment::BottomRight:
+            column = 2;
+            break;
+        default:
+            column = 0;
+            break;
     }
 
     for (std::size_t l = 0; l < lines_.size(); ++l) {
@@ -398,8 +422,10 @@ void TextLayout::place(const TextStyle& style, const cv::ui::Rect& rect) {
             const Item& item = items_[i];
             if (item.kind == ItemKind::Glyph && item.glyph->visible && item.color.a > 0.0f) {
                 TextQuad q;
-                q.min = {pen + item.glyph->box_min.x * item.size, line.baseline + item.glyph->box_min.y * item.size};
-                q.max = {pen + item.glyph->box_max.x * item.size, line.baseline + item.glyph->box_max.y * item.size};
+                q.min = {pen + item.glyph->box_min.x * item.size,
+                         line.baseline + item.glyph->box_min.y * item.size};
+                q.max = {pen + item.glyph->box_max.x * item.size,
+                         line.baseline + item.glyph->box_max.y * item.size};
                 if (item.italic) {
                     q.bottom_shift = ITALIC_SLANT * (q.min.y - line.baseline);
                     q.top_shift = ITALIC_SLANT * (q.max.y - line.baseline);

@@ -15,15 +15,13 @@
 //
 // One TextLayout is reused: once its lists have grown, laying out allocates nothing.
 #include <cstdint>
+#include <glm/common.hpp>  // rect.h uses glm::min and glm::max
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 #include <string_view>
 #include <vector>
 
-#include <glm/vec2.hpp>
-#include <glm/vec4.hpp>
-
 #include "platform/render/icons.h"
-#include <glm/common.hpp>  // rect.h uses glm::min and glm::max
-
 #include "platform/ui/rect.h"
 #include "platform/ui/text.h"
 
@@ -47,9 +45,9 @@ struct TextQuad {
     glm::vec2 uv_min{0.0f};  // top-left corner in the atlas
     glm::vec2 uv_max{0.0f};
     glm::vec4 color{1.0f};
-    bool glyph = true;        // a distance-field glyph; false: a sprite's colour texels
-    char32_t character = 0;   // glyphs: the character shown
-    int sprite = -1;          // sprites: their order in the text (0 for the first)
+    bool glyph = true;       // a distance-field glyph; false: a sprite's colour texels
+    char32_t character = 0;  // glyphs: the character shown
+    int sprite = -1;         // sprites: their order in the text (0 for the first)
 };
 
 // One laid-out line: its pen span and its box from ascender to descender.

@@ -39,18 +39,24 @@ void read_bool(const nlohmann::json& ads, const char* name, bool& value) {
 
 std::string_view ad_format_label(AdFormat format) {
     switch (format) {
-        case AdFormat::Interstitial: return "interstitial";
-        case AdFormat::Rewarded: return "rewarded";
-        case AdFormat::Banner: return "banner";
+        case AdFormat::Interstitial:
+            return "interstitial";
+        case AdFormat::Rewarded:
+            return "rewarded";
+        case AdFormat::Banner:
+            return "banner";
     }
     return "unknown";
 }
 
 std::string_view rewarded_ad_result_name(RewardedAdResult result) {
     switch (result) {
-        case RewardedAdResult::Failed: return "Failed";
-        case RewardedAdResult::Skipped: return "Skipped";
-        case RewardedAdResult::Finished: return "Finished";
+        case RewardedAdResult::Failed:
+            return "Failed";
+        case RewardedAdResult::Skipped:
+            return "Skipped";
+        case RewardedAdResult::Finished:
+            return "Finished";
     }
     return "Unknown";
 }
@@ -71,14 +77,20 @@ AdNetworkOptions read_ad_network_options(const nlohmann::json& ads) {
     read_bool(ads, "initialises", o.initialises);
     if (const auto it = ads.find("rewarded_outcome"); it != ads.end()) {
         const std::string text = it->is_string() ? it->get<std::string>() : std::string();
-        if (text == "finish") o.rewarded_outcome = RewardedOutcome::Finish;
-        else if (text == "skip") o.rewarded_outcome = RewardedOutcome::Skip;
-        else if (text == "fail") o.rewarded_outcome = RewardedOutcome::Fail;
-        else log::error("ads settings: \"rewarded_outcome\" must be finish, skip or fail; using finish");
+        if (text == "finish")
+            o.rewarded_outcome = RewardedOutcome::Finish;
+        else if (text == "skip")
+            o.rewarded_outcome = RewardedOutcome::Skip;
+        else if (text == "fail")
+            o.rewarded_outcome = RewardedOutcome::Fail;
+        else
+            log::error("ads settings: \"rewarded_outcome\" must be finish, skip or fail; using finish");
     }
     if (const auto it = ads.find("network_name"); it != ads.end()) {
-        if (it->is_string()) o.network_name = it->get<std::string>();
-        else log::error("ads settings: \"network_name\" must be text; using \"{}\"", o.network_name);
+        if (it->is_string())
+            o.network_name = it->get<std::string>();
+        else
+            log::error("ads settings: \"network_name\" must be text; using \"{}\"", o.network_name);
     }
     if (const auto it = ads.find("seed"); it != ads.end()) {
         if (it->is_number_unsigned() || (it->is_number_integer() && it->get<std::int64_t>() >= 0)) {
@@ -128,7 +140,9 @@ void AdNetwork::initialise(std::string_view sdk_key, const std::vector<std::stri
     });
 }
 
-bool AdNetwork::is_ready(AdFormat format) const { return initialised_ && slot(format).loaded; }
+bool AdNetwork::is_ready(AdFormat format) const {
+    return initialised_ && slot(format).loaded;
+}
 
 void AdNetwork::show(AdFormat format, std::string_view placement) {
     write("call", "show", Ordered{{"format", ad_format_label(format)}});
@@ -137,7 +151,8 @@ void AdNetwork::show(AdFormat format, std::string_view placement) {
         const AdError error{initialised_ ? NOT_READY : NOT_INITIALISED,
                             initialised_ ? "no ad is ready" : "the network is not initialised"};
         later(0.0, [this, ad, error] {
-            write("callback", "display_failed", Ordered{{"format", ad_format_label(ad.format)}, {"code", error.code}});
+            write("callback", "display_failed",
+                  Ordered{{"format", ad_format_label(ad.format)}, {"code", error.code}});
             on_display_failed.raise(ad, error);
             if (ad.format == AdFormat::Rewarded) {
                 write("callback", "rewarded_result", Ordered{{"result", "Failed"}});
@@ -153,7 +168,9 @@ void AdNetwork::show(AdFormat format, std::string_view placement) {
         write("callback", "displayed", Ordered{{"format", ad_format_label(ad.format)}});
         on_displayed.raise(ad);
         write("callback", "revenue_paid",
-              Ordered{{"format", ad_format_label(ad.format)}, {"revenue", ad.revenue}, {"network", ad.network_name}});
+              Ordered{{"format", ad_format_label(ad.format)},
+                      {"revenue", ad.revenue},
+                      {"network", ad.network_name}});
         on_revenue_paid.raise(ad);
         if (options.clicks) {
             write("callback", "clicked", Ordered{{"format", ad_format_label(ad.format)}});
@@ -165,7 +182,8 @@ void AdNetwork::show(AdFormat format, std::string_view placement) {
                 if (serial != show_serial_ || !showing_) return;  // closed early
                 showing_ = false;
                 const AdError error{-1, "the video could not be played"};
-                write("callback", "display_failed", Ordered{{"format", ad_format_label(ad.format)}, {"code", error.code}});
+                write("callback", "display_failed",
+                      Ordered{{"format", ad_format_label(ad.format)}, {"code", error.code}});
                 on_display_failed.raise(ad, error);
                 write("callback", "rewarded_result", Ordered{{"result", "Failed"}});
                 on_rewarded_result.raise(RewardedAdResult::Failed);
@@ -207,7 +225,8 @@ void AdNetwork::finish_show(const AdInfo& ad, bool skipped) {
     if (ad.format == AdFormat::Rewarded) {
         if (!skipped && options.rewarded_outcome == RewardedOutcome::Finish) {
             const AdReward reward;
-            write("callback", "rewarded", Ordered{{"format", "rewarded"}, {"label", reward.label}, {"amount", reward.amount}});
+            write("callback", "rewarded",
+                  Ordered{{"format", "rewarded"}, {"label", reward.label}, {"amount", reward.amount}});
             on_rewarded.raise(ad, reward);
         }
         const RewardedAdResult result = !skipped && options.rewarded_outcome == RewardedOutcome::Finish
@@ -243,7 +262,8 @@ void AdNetwork::show_banner() {
         if (!banner_visible_) return;
         write("callback", "displayed", Ordered{{"format", "banner"}});
         on_displayed.raise(ad);
-        write("callback", "revenue_paid", Ordered{{"format", "banner"}, {"revenue", ad.revenue}, {"network", ad.network_name}});
+        write("callback", "revenue_paid",
+              Ordered{{"format", "banner"}, {"revenue", ad.revenue}, {"network", ad.network_name}});
         on_revenue_paid.raise(ad);
     });
 }
@@ -334,9 +354,12 @@ AdInfo AdNetwork::info(AdFormat format, std::string_view placement) const {
 
 AdNetwork::Slot& AdNetwork::slot(AdFormat format) {
     switch (format) {
-        case AdFormat::Rewarded: return rewarded_;
-        case AdFormat::Banner: return banner_;
-        case AdFormat::Interstitial: break;
+        case AdFormat::Rewarded:
+            return rewarded_;
+        case AdFormat::Banner:
+            return banner_;
+        case AdFormat::Interstitial:
+            break;
     }
     return interstitial_;
 }
@@ -354,6 +377,8 @@ AdNetwork& ad_network() {
     return network;
 }
 
-void AdNetworkModule::after_update(float /*dt*/, float unscaled_dt) { ad_network().pump(unscaled_dt); }
+void AdNetworkModule::after_update(float /*dt*/, float unscaled_dt) {
+    ad_network().pump(unscaled_dt);
+}
 
 }  // namespace cv::sdk

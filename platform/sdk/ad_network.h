@@ -172,7 +172,8 @@ private:
     AdInfo info(AdFormat format, std::string_view placement) const;
     Slot& slot(AdFormat format);
     const Slot& slot(AdFormat format) const;
-    void write(std::string_view kind, std::string_view name, nlohmann::ordered_json parameters = nlohmann::ordered_json::object());
+    void write(std::string_view kind, std::string_view name,
+               nlohmann::ordered_json parameters = nlohmann::ordered_json::object());
     // The end of a show; `skipped` when the person closed it early.
     void finish_show(const AdInfo& ad, bool skipped = false);
 

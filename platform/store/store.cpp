@@ -56,13 +56,13 @@ using DbHandle = std::unique_ptr<sqlite3, CloseDb>;
 
 // Resets a statement when the call that stepped it returns, so no statement keeps a read open.
 class ResetOnExit {
-  public:
+public:
     explicit ResetOnExit(sqlite3_stmt* statement) : statement_(statement) {}
     ~ResetOnExit() { sqlite3_reset(statement_); }
     ResetOnExit(const ResetOnExit&) = delete;
     ResetOnExit& operator=(const ResetOnExit&) = delete;
 
-  private:
+private:
     sqlite3_stmt* statement_ = nullptr;
 };
 
@@ -342,9 +342,7 @@ std::unique_ptr<Store> Store::open(const std::filesystem::path& path) {
     if (first.verdict == Verdict::Usable) return adopt(first.db.release(), path);
     if (first.verdict == Verdict::Unavailable) {
         log::error(
-            "could not open save file {} ({}): keeping this run's progress in memory only and leaving the "
-            "file "
-            "as it is",
+            "could not open save file {} ({}): keeping this run's progress in memory only and leaving the file as it is",
             path.string(), first.reason);
         return open_in_memory();
     }
@@ -353,9 +351,7 @@ std::unique_ptr<Store> Store::open(const std::filesystem::path& path) {
     std::string move_error = "no free name for a damaged copy";
     if (!aside || !move_aside(path, *aside, move_error)) {
         log::error(
-            "save file {} is damaged ({}) and could not be moved aside ({}): leaving it untouched and "
-            "keeping "
-            "this run's progress in memory only",
+            "save file {} is damaged ({}) and could not be moved aside ({}): leaving it untouched and keeping this run's progress in memory only",
             path.string(), first.reason, move_error);
         return open_in_memory();
     }
@@ -363,9 +359,7 @@ std::unique_ptr<Store> Store::open(const std::filesystem::path& path) {
     Attempt fresh = open_file(path);
     if (fresh.verdict != Verdict::Usable) {
         log::error(
-            "save file {} is damaged ({}): moved it to {}, but a fresh store could not be started there "
-            "({}): "
-            "keeping this run's progress in memory only",
+            "save file {} is damaged ({}): moved it to {}, but a fresh store could not be started there ({}): keeping this run's progress in memory only",
             path.string(), first.reason, aside->string(), fresh.reason);
         auto store = open_in_memory();
         store->damaged_copy_ = aside;
@@ -403,8 +397,7 @@ std::unique_ptr<Store> Store::adopt(sqlite3* db, std::filesystem::path path) {
     const std::pair<sqlite3_stmt**, const char*> statements[] = {
         {&store->get_, "SELECT value FROM prefs WHERE key = ?1"},
         {&store->set_,
-         "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = "
-         "excluded.value"},
+         "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
         {&store->has_, "SELECT 1 FROM prefs WHERE key = ?1"},
         {&store->delete_, "DELETE FROM prefs WHERE key = ?1"},
         {&store->delete_all_, "DELETE FROM prefs"},

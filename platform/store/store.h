@@ -38,7 +38,7 @@ struct sqlite3_stmt;
 namespace cv {
 
 class Store {
-  public:
+public:
     // The path that asks for a store that lives in memory only (unit tests, fallbacks).
     static constexpr std::string_view IN_MEMORY = ":memory:";
 
@@ -86,7 +86,7 @@ class Store {
     [[nodiscard]] static Store& current();
     static void set_current(Store* store);
 
-  private:
+private:
     Store() = default;
     // Takes over an open, checked connection (or none) and prepares the statements; an operation
     // whose statement could not be prepared fails with an error line instead.

@@ -55,7 +55,7 @@ enum class Axis : std::uint8_t { X, Y, Z };
 using TweenCallback = std::function<void()>;
 
 class Tween {
-  public:
+public:
     Tween() = default;
 
     // True while the tween exists: not yet finished and not killed (a finished tween with
@@ -114,7 +114,7 @@ class Tween {
     // Back to the start, the delay again included when include_delay is set, and playing.
     void restart(bool include_delay = true);
 
-  protected:
+protected:
     friend class TweenManager;
     Tween(TweenManager* manager, std::uint32_t index, std::uint32_t generation)
         : manager_(manager), index_(index), generation_(generation) {}
@@ -129,7 +129,7 @@ class Tween {
 // A timeline of tweens, intervals and callbacks; itself a tween (loops, ease, callbacks...).
 // Its easing defaults to Linear. Pieces can be added only before it starts.
 class Sequence : public Tween {
-  public:
+public:
     Sequence() = default;
 
     // After everything so far.
@@ -146,7 +146,7 @@ class Sequence : public Tween {
     Sequence& insert_callback(float seconds, TweenCallback fn);
     Sequence& prepend_callback(TweenCallback fn);
 
-  private:
+private:
     friend class TweenManager;
     Sequence(TweenManager* manager, std::uint32_t index, std::uint32_t generation)
         : Tween(manager, index, generation) {}

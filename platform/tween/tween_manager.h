@@ -30,7 +30,7 @@ struct TweenRecord;
 enum class Property : std::uint8_t;
 
 class TweenManager : public EngineModule {
-  public:
+public:
     TweenManager();
     ~TweenManager() override;
     TweenManager(const TweenManager&) = delete;
@@ -100,14 +100,14 @@ class TweenManager : public EngineModule {
     void before_physics(float fixed_dt) override;
     void after_update(float dt, float unscaled_dt) override;
 
-  private:
+private:
     friend class Tween;
     friend class Sequence;
 
     // Held by every walk and every operation that may run callbacks: killed records are
     // released only when the last one ends, so indices and references stay good meanwhile.
     class Guard {
-      public:
+    public:
         explicit Guard(TweenManager& m) : m_(m) { ++m_.busy_; }
         ~Guard() {
             if (--m_.busy_ == 0) m_.release_dead();
@@ -115,7 +115,7 @@ class TweenManager : public EngineModule {
         Guard(const Guard&) = delete;
         Guard& operator=(const Guard&) = delete;
 
-      private:
+    private:
         TweenManager& m_;
     };
 

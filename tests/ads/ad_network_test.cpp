@@ -13,32 +13,41 @@ using ads_test::Json;
 using cv::sdk::AdFormat;
 using cv::sdk::RewardedAdResult;
 
-cv::sdk::AdNetwork& Net() { return cv::sdk::ad_network(); }
+cv::sdk::AdNetwork& Net() {
+    return cv::sdk::ad_network();
+}
 
 class AdNetworkTest : public AdsTest {
 protected:
     void Init() {
         const auto& s = cv::sdk::services().settings;
-        Net().initialise(s.ad_sdk_key, s.ad_units.rewarded, s.ad_units.banner, s.ad_units.interstitial, false);
+        Net().initialise(s.ad_sdk_key, s.ad_units.rewarded, s.ad_units.banner, s.ad_units.interstitial,
+                         false);
     }
     // Records every callback as one text, in the order raised.
     void Record() {
         subs_.push_back(Net().on_initialised.subscribe([this] { seen_.push_back("initialised"); }));
-        subs_.push_back(Net().on_loaded.subscribe([this](const cv::sdk::AdInfo& a) { Add("loaded", a.format); }));
+        subs_.push_back(
+            Net().on_loaded.subscribe([this](const cv::sdk::AdInfo& a) { Add("loaded", a.format); }));
         subs_.push_back(Net().on_load_failed.subscribe(
             [this](AdFormat f, const cv::sdk::AdError&) { Add("load_failed", f); }));
-        subs_.push_back(Net().on_displayed.subscribe([this](const cv::sdk::AdInfo& a) { Add("displayed", a.format); }));
+        subs_.push_back(
+            Net().on_displayed.subscribe([this](const cv::sdk::AdInfo& a) { Add("displayed", a.format); }));
         subs_.push_back(Net().on_display_failed.subscribe(
             [this](const cv::sdk::AdInfo& a, const cv::sdk::AdError&) { Add("display_failed", a.format); }));
-        subs_.push_back(Net().on_clicked.subscribe([this](const cv::sdk::AdInfo& a) { Add("clicked", a.format); }));
-        subs_.push_back(Net().on_hidden.subscribe([this](const cv::sdk::AdInfo& a) { Add("hidden", a.format); }));
+        subs_.push_back(
+            Net().on_clicked.subscribe([this](const cv::sdk::AdInfo& a) { Add("clicked", a.format); }));
+        subs_.push_back(
+            Net().on_hidden.subscribe([this](const cv::sdk::AdInfo& a) { Add("hidden", a.format); }));
         subs_.push_back(Net().on_revenue_paid.subscribe([this](const cv::sdk::AdInfo& a) {
             Add("revenue", a.format);
             revenue_ = a.revenue;
             unit_ = a.ad_unit_id;
         }));
-        subs_.push_back(Net().on_rewarded.subscribe(
-            [this](const cv::sdk::AdInfo&, const cv::sdk::AdReward& r) { seen_.push_back("rewarded " + r.label); }));
+        subs_.push_back(
+            Net().on_rewarded.subscribe([this](const cv::sdk::AdInfo&, const cv::sdk::AdReward& r) {
+                seen_.push_back("rewarded " + r.label);
+            }));
         subs_.push_back(Net().on_rewarded_result.subscribe([this](RewardedAdResult r) {
             seen_.push_back("result " + std::string(cv::sdk::rewarded_ad_result_name(r)));
         }));
@@ -111,7 +120,8 @@ TEST_F(AdNetworkTest, TheRewardedOutcomeOfTheSettingsDecidesTheCallbacks) {
         EXPECT_TRUE(seen_.empty());
         Frames(40);
         ASSERT_GE(seen_.size(), c.after_display.size());
-        EXPECT_EQ(std::vector<std::string>(seen_.begin(), seen_.begin() + c.after_display.size()), c.after_display);
+        EXPECT_EQ(std::vector<std::string>(seen_.begin(), seen_.begin() + c.after_display.size()),
+                  c.after_display);
         EXPECT_FALSE(Net().showing());
     }
 }
@@ -137,8 +147,10 @@ TEST_F(AdNetworkTest, ClosingAFullScreenAdEndsItAtOnce) {
         Record();
         Init();
         Frames(2);
-        if (c.rewarded) Net().show_rewarded();
-        else Net().show_interstitial();
+        if (c.rewarded)
+            Net().show_rewarded();
+        else
+            Net().show_interstitial();
         Frames(60);
         ASSERT_TRUE(Net().showing());
         seen_.clear();
@@ -146,14 +158,18 @@ TEST_F(AdNetworkTest, ClosingAFullScreenAdEndsItAtOnce) {
         EXPECT_TRUE(seen_.empty()) << "never during the call";
         Frame();
         ASSERT_GE(seen_.size(), c.after_close.size());
-        EXPECT_EQ(std::vector<std::string>(seen_.begin(), seen_.begin() + c.after_close.size()), c.after_close);
+        EXPECT_EQ(std::vector<std::string>(seen_.begin(), seen_.begin() + c.after_close.size()),
+                  c.after_close);
         EXPECT_FALSE(Net().showing());
         seen_.clear();
         Frames(300);  // past the ad's own five seconds
-        EXPECT_EQ(std::count(seen_.begin(), seen_.end(), c.rewarded ? "hidden rewarded" : "hidden interstitial"), 0);
+        EXPECT_EQ(
+            std::count(seen_.begin(), seen_.end(), c.rewarded ? "hidden rewarded" : "hidden interstitial"),
+            0);
         Net().close_full_screen();  // nothing is up: nothing happens
         Frame();
-        EXPECT_TRUE(std::none_of(seen_.begin(), seen_.end(), [](const std::string& e) { return e.starts_with("hidden"); }));
+        EXPECT_TRUE(std::none_of(seen_.begin(), seen_.end(),
+                                 [](const std::string& e) { return e.starts_with("hidden"); }));
     }
 }
 
@@ -179,12 +195,14 @@ TEST_F(AdNetworkTest, ShowingWithNothingLoadedFailsTheDisplay) {
     Record();
     Init();
     Frames(2);
-    EXPECT_EQ(seen_, (std::vector<std::string>{"initialised", "load_failed interstitial", "load_failed rewarded"}));
+    EXPECT_EQ(seen_,
+              (std::vector<std::string>{"initialised", "load_failed interstitial", "load_failed rewarded"}));
     seen_.clear();
     Net().show_rewarded();
     Net().show_interstitial();
     Frame();
-    EXPECT_EQ(seen_, (std::vector<std::string>{"display_failed rewarded", "result Failed", "display_failed interstitial"}));
+    EXPECT_EQ(seen_, (std::vector<std::string>{"display_failed rewarded", "result Failed",
+                                               "display_failed interstitial"}));
 }
 
 TEST_F(AdNetworkTest, ALoadDelayHoldsTheLoadAndAFailedLoadRetriesLater) {
@@ -289,13 +307,20 @@ TEST_F(AdNetworkTest, EveryCallAndCallbackIsALineNamingTheFormatNotTheUnit) {
     Net().hide_banner();
     const std::vector<std::string> names = Names("ads");
     const std::vector<std::string> expected{
-        "call initialise",          "callback initialised",
-        "callback loaded interstitial", "callback loaded rewarded",
-        "call load banner",         "callback loaded banner",
-        "call show banner",         "call show interstitial",
-        "callback displayed banner", "callback revenue_paid banner",
-        "callback displayed interstitial", "callback revenue_paid interstitial",
-        "callback hidden interstitial", "callback loaded interstitial",
+        "call initialise",
+        "callback initialised",
+        "callback loaded interstitial",
+        "callback loaded rewarded",
+        "call load banner",
+        "callback loaded banner",
+        "call show banner",
+        "call show interstitial",
+        "callback displayed banner",
+        "callback revenue_paid banner",
+        "callback displayed interstitial",
+        "callback revenue_paid interstitial",
+        "callback hidden interstitial",
+        "callback loaded interstitial",
         "call hide banner",
     };
     EXPECT_EQ(names, expected);

@@ -28,7 +28,8 @@ protected:
         return closedAt_;
     }
     void TrackClose() {
-        sub_ = cv::sdk::ad_network().on_hidden.subscribe([this](const cv::sdk::AdInfo&) { closedAt_ = Now(); });
+        sub_ =
+            cv::sdk::ad_network().on_hidden.subscribe([this](const cv::sdk::AdInfo&) { closedAt_ = Now(); });
     }
 
     cv::Subscription sub_;
@@ -66,9 +67,12 @@ TEST_F(AdPolicy, AnInterstitialWaitsTheFrequencyAfterTheLastOneClosed) {
     TrackClose();
     StartAds();
     for (const FrequencyCase& c : cases) {
-        SCOPED_TRACE(std::string(c.frequency ? c.frequency : "default") + " after " + std::to_string(c.after_close));
-        if (c.frequency) Remote("interstitial_frequency_seconds", c.frequency);
-        else cv::sdk::services().remote_config.remove("interstitial_frequency_seconds");
+        SCOPED_TRACE(std::string(c.frequency ? c.frequency : "default") + " after " +
+                     std::to_string(c.after_close));
+        if (c.frequency)
+            Remote("interstitial_frequency_seconds", c.frequency);
+        else
+            cv::sdk::services().remote_config.remove("interstitial_frequency_seconds");
         // Start from a closed interstitial.
         ReachTime(Now() + 40.0);
         const double closed = ShowAndClose();
@@ -109,7 +113,8 @@ TEST_F(AdPolicy, OpeningAndClosingAnInterstitialIsLoggedAndRestartsTheTimer) {
     cv::log::Capture capture;
     AdManager::DisplayInterstitial();
     EXPECT_TRUE(capture.contains("[AD]: calling DisplayInterstitial method", cv::log::Level::Info));
-    EXPECT_TRUE(capture.contains("Ad requirements: master:True, level:True, remote_enabled:True", cv::log::Level::Info));
+    EXPECT_TRUE(capture.contains("Ad requirements: master:True, level:True, remote_enabled:True",
+                                 cv::log::Level::Info));
     Frame();
     EXPECT_TRUE(capture.contains("interstitial displayed!", cv::log::Level::Info));
     EXPECT_FALSE(capture.contains("interstitial closed!", cv::log::Level::Info));
@@ -152,10 +157,14 @@ TEST_F(AdPolicy, LevelGatesCountTheLevelNumberAndOnlyInterstitialsSubtractOne) {
         SetLevel(c.level_number);
         const std::string format = c.format;
         bool allowed = false;
-        if (format == "interstitial") allowed = AdManager::ShouldDisplayInterstitial(false);
-        else if (format == "rewarded") allowed = AdManager::ShouldDisplayRewarded();
-        else if (format == "banner") allowed = AdManager::ShouldDisplayBanner();
-        else allowed = AdManager::ShouldDisplayInterstitial(true);
+        if (format == "interstitial")
+            allowed = AdManager::ShouldDisplayInterstitial(false);
+        else if (format == "rewarded")
+            allowed = AdManager::ShouldDisplayRewarded();
+        else if (format == "banner")
+            allowed = AdManager::ShouldDisplayBanner();
+        else
+            allowed = AdManager::ShouldDisplayInterstitial(true);
         EXPECT_EQ(allowed, c.allowed);
         cv::sdk::services().remote_config.remove(c.key);
     }
@@ -176,7 +185,11 @@ TEST_F(AdPolicy, SwitchesTurnFormatsOffAndTheMasterSwitchTurnsOffAll) {
         {"enable_ads FALSE", {{"enable_ads", "FALSE"}}, false, false, false, false, false},
         {"enable_ads false beats the others",
          {{"enable_ads", "false"}, {"enable_interstitials", "true"}, {"enable_rewarded", "true"}},
-         false, false, false, false, false},
+         false,
+         false,
+         false,
+         false,
+         false},
         {"enable_ads unreadable: default on", {{"enable_ads", "maybe"}}, false, false, true, true, true},
         {"enable_interstitials false", {{"enable_interstitials", "false"}}, false, false, false, true, true},
         {"enable_rewarded false", {{"enable_rewarded", "false"}}, false, false, true, false, true},

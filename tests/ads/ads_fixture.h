@@ -144,7 +144,8 @@ protected:
         for (const Json& e : EventsOf(service)) {
             if (service == "ads") {
                 std::string line = e["kind"].get<std::string>() + " " + e["name"].get<std::string>();
-                if (e["parameters"].contains("format")) line += " " + e["parameters"]["format"].get<std::string>();
+                if (e["parameters"].contains("format"))
+                    line += " " + e["parameters"]["format"].get<std::string>();
                 out.push_back(line);
             } else {
                 out.push_back(e["name"].get<std::string>());

@@ -169,8 +169,8 @@ TEST_F(Banner, NoKeyOrAdUnitIdReachesEventsOrTheLog) {
     // Every format went through.
     EXPECT_EQ(Count("crash", "ad_impression"), 3);
     const std::string events = EventsText();
-    for (const std::string& secret : {ads_test::kSdkKey, ads_test::kBannerUnit, ads_test::kInterstitialUnit,
-                                      ads_test::kRewardedUnit}) {
+    for (const std::string& secret :
+         {ads_test::kSdkKey, ads_test::kBannerUnit, ads_test::kInterstitialUnit, ads_test::kRewardedUnit}) {
         EXPECT_EQ(events.find(secret), std::string::npos) << secret;
         for (const cv::log::Line& line : capture.lines()) {
             EXPECT_EQ(line.text.find(secret), std::string::npos) << line.text;

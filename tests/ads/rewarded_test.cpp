@@ -60,9 +60,9 @@ TEST_F(Rewarded, TheNetworksOutcomeReachesTheCallerWithItsEvents) {
         EXPECT_EQ(ran_, c.ran);
         EXPECT_EQ(AdManager::CurrentRequestRewardedType, RewardType::None);
 
-        EXPECT_EQ(Names("analytics"), (std::vector<std::string>{"rw_ad_impression", c.result_event,
-                                                                std::string(c.result_event) + "_DynamicBar",
-                                                                c.utility_event}));
+        EXPECT_EQ(Names("analytics"),
+                  (std::vector<std::string>{"rw_ad_impression", c.result_event,
+                                            std::string(c.result_event) + "_DynamicBar", c.utility_event}));
         const std::vector<Json> analytics = EventsOf("analytics");
         for (const Json& e : analytics) EXPECT_EQ(e["level"], 3) << e.dump();
         EXPECT_EQ(analytics[0]["parameters"], Json::object());
@@ -101,8 +101,8 @@ TEST_F(Rewarded, EveryPaidImpressionIsReportedTwiceWithSixParametersInOrder) {
         const nlohmann::ordered_json& p = crash[i]["parameters"];
         std::vector<std::string> keys;
         for (auto it = p.begin(); it != p.end(); ++it) keys.push_back(it.key());
-        EXPECT_EQ(keys, (std::vector<std::string>{"ad_platform", "ad_source", "ad_unit_name", "ad_format", "value",
-                                                  "currency"}));
+        EXPECT_EQ(keys, (std::vector<std::string>{"ad_platform", "ad_source", "ad_unit_name", "ad_format",
+                                                  "value", "currency"}));
         EXPECT_EQ(p["ad_platform"], AdManager::AD_PLATFORM);
         EXPECT_EQ(p["ad_source"], "TestNet");
         EXPECT_DOUBLE_EQ(p["value"].get<double>(), 0.125);
@@ -155,8 +155,9 @@ TEST_F(Rewarded, TheShortFormUsesTheFailedActionForNotReadyAndSkipped) {
     Frame();
     const auto ask = [&] {
         utility.DisplayRewardedShort(
-            RewardType::StaminaUpgrade, [this] { ran_.push_back("ignored"); }, [this] { ran_.push_back("start"); },
-            [this] { ran_.push_back("failed"); }, [this] { ran_.push_back("success"); });
+            RewardType::StaminaUpgrade, [this] { ran_.push_back("ignored"); },
+            [this] { ran_.push_back("start"); }, [this] { ran_.push_back("failed"); },
+            [this] { ran_.push_back("success"); });
     };
     ask();
     Frames(3);

@@ -37,8 +37,8 @@ using Json = nlohmann::json;
 
 inline constexpr double kFrameDt = 1.0 / 60.0;
 
-using test_support::TempFolder;
 using test_support::read_bytes;
+using test_support::TempFolder;
 
 // "service kind name" of each line, to compare sequences at a glance.
 inline std::vector<std::string> Calls(const std::vector<Json>& events) {

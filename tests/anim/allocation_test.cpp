@@ -50,7 +50,8 @@ private:
     cv::Material* material_;
     cv::Gradient gradient_;
     cv::AnimationCurve curve_ = [] {
-        cv::AnimationCurve c({{0.0f, 0.0f, 0.0f, 2.0f}, {0.5f, 1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, -1.0f, -1.0f}});
+        cv::AnimationCurve c(
+            {{0.0f, 0.0f, 0.0f, 2.0f}, {0.5f, 1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, -1.0f, -1.0f}});
         c.set_post_wrap(cv::CurveWrap::Extend);
         return c;
     }();
@@ -67,7 +68,10 @@ TEST_F(AnimAllocationTest, SteadyFramesAllocateNothing) {
     controller->parameters = {cv::AnimatorParameter::trigger("Shoot"), cv::AnimatorParameter::trigger("Idle"),
                               cv::AnimatorParameter::floating("TransitionSpeed", 1.0f)};
     controller->states = {{.name = "Idle", .clip = "Idle", .length = 2.0f},
-                          {.name = "Shoot", .clip = "Basket", .length = 0.4f, .loop = false,
+                          {.name = "Shoot",
+                           .clip = "Basket",
+                           .length = 0.4f,
+                           .loop = false,
                            .speed_parameter = "TransitionSpeed"}};
     controller->transitions = {
         {.from = cv::AnimatorTransition::kAnyState, .to = "Shoot", .conditions = {{"Shoot"}}},

@@ -1,5 +1,7 @@
 // Animator: transitions on triggers, bools, floats and integers, trigger consumption, exit times,
 // blends, speeds, clip names, parameter misuse and controller validation. Driven by real frames.
+#include "platform/core/animator.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "anim_fixture.h"
-#include "platform/core/animator.h"
 #include "platform/core/log.h"
 
 namespace anim_test {
@@ -28,12 +29,19 @@ constexpr const char* kAny = AnimatorTransition::kAnyState;
 AnimatorController player_controller() {
     AnimatorController c;
     c.name = "player";
-    c.parameters = {AnimatorParameter::trigger("Shoot"),       AnimatorParameter::trigger("Idle"),
-                    AnimatorParameter::trigger("Exhaust"),     AnimatorParameter::integer("GestureIndex", -1),
-                    AnimatorParameter::floating("TransitionSpeed", 1.0f), AnimatorParameter::boolean("Tired")};
+    c.parameters = {AnimatorParameter::trigger("Shoot"),
+                    AnimatorParameter::trigger("Idle"),
+                    AnimatorParameter::trigger("Exhaust"),
+                    AnimatorParameter::integer("GestureIndex", -1),
+                    AnimatorParameter::floating("TransitionSpeed", 1.0f),
+                    AnimatorParameter::boolean("Tired")};
     c.states = {
         {.name = "Idle", .clip = "Idle", .length = 2.0f},
-        {.name = "Shoot", .clip = "Basket", .length = 1.0f, .loop = false, .speed_parameter = "TransitionSpeed"},
+        {.name = "Shoot",
+         .clip = "Basket",
+         .length = 1.0f,
+         .loop = false,
+         .speed_parameter = "TransitionSpeed"},
         {.name = "Exhausted", .clip = "ExhaustedPose", .length = 1.5f},
         {.name = "Gesture", .clip = "Gesture", .length = 1.0f, .loop = false},
     };
@@ -53,7 +61,8 @@ class AnimatorTest : public EngineTest {
 protected:
     cv::Animator& animator(AnimatorController controller = player_controller()) {
         cv::Animator& a = object("Player").add_component<cv::Animator>();
-        const cv::Status ok = a.set_controller(std::make_shared<const AnimatorController>(std::move(controller)));
+        const cv::Status ok =
+            a.set_controller(std::make_shared<const AnimatorController>(std::move(controller)));
         EXPECT_TRUE(ok) << (ok ? "" : ok.error());
         return a;
     }
@@ -150,7 +159,8 @@ TEST_F(AnimatorTest, BoolConditionsBothWays) {
     run_frames(1);
     EXPECT_EQ(a.current_state_name(), "Exhausted");
     run_frames(10);
-    EXPECT_EQ(a.current_state_name(), "Exhausted") << "a bool is not consumed, and nothing leaves while it holds";
+    EXPECT_EQ(a.current_state_name(), "Exhausted")
+        << "a bool is not consumed, and nothing leaves while it holds";
     EXPECT_TRUE(a.get_bool("Tired"));
     a.set_bool("Tired", false);
     run_frames(1);
@@ -184,7 +194,8 @@ TEST_F(AnimatorTest, ConditionModesAgainstThresholds) {
     };
     const std::vector<Case> cases = {
         {"float greater, above", AnimatorParameter::floating("P", 0.6f), Mode::Greater, 0.5f, true},
-        {"float greater, equal is not enough", AnimatorParameter::floating("P", 0.5f), Mode::Greater, 0.5f, false},
+        {"float greater, equal is not enough", AnimatorParameter::floating("P", 0.5f), Mode::Greater, 0.5f,
+         false},
         {"float less, below", AnimatorParameter::floating("P", 0.4f), Mode::Less, 0.5f, true},
         {"float less, above", AnimatorParameter::floating("P", 0.6f), Mode::Less, 0.5f, false},
         {"int equals", AnimatorParameter::integer("P", 3), Mode::Equals, 3.0f, true},
@@ -228,7 +239,8 @@ TEST_F(AnimatorTest, ExitTimeOnALoopingStateWaitsForTheNextCycle) {
     AnimatorController c;
     c.parameters = {AnimatorParameter::boolean("Done")};
     c.states = {{.name = "Loop", .clip = "loop", .length = 1.0f}, {.name = "Next", .clip = "next"}};
-    c.transitions = {{.from = "Loop", .to = "Next", .conditions = {{"Done"}}, .has_exit_time = true, .exit_time = 0.5f}};
+    c.transitions = {
+        {.from = "Loop", .to = "Next", .conditions = {{"Done"}}, .has_exit_time = true, .exit_time = 0.5f}};
     cv::Animator& a = animator(c);
     run_frames(42);  // 0.7 of the first cycle
     a.set_bool("Done", true);
@@ -344,7 +356,8 @@ TEST_F(AnimatorTest, MissingOrMistypedParametersWarnOnceAndChangeNothing) {
     EXPECT_FALSE(a.get_bool("Dunk"));
 
     a.set_float("GestureIndex", 3.0f);
-    EXPECT_TRUE(capture.contains("parameter 'GestureIndex' is an integer, not a float", cv::log::Level::Warning));
+    EXPECT_TRUE(
+        capture.contains("parameter 'GestureIndex' is an integer, not a float", cv::log::Level::Warning));
     EXPECT_EQ(a.get_integer("GestureIndex"), -1);
     a.set_bool("Shoot", true);
     EXPECT_TRUE(capture.contains("parameter 'Shoot' is a trigger, not a bool", cv::log::Level::Warning));
@@ -389,25 +402,33 @@ TEST_F(AnimatorTest, BadControllersAreRefusedWithAReason) {
          "no destination state of that name"},
         {"unknown source", [](AnimatorController& c) { c.transitions[1].from = "Dunk"; },
          "no source state of that name"},
-        {"empty source", [](AnimatorController& c) { c.transitions[1].from = ""; }, "no source state of that name"},
-        {"unknown parameter", [](AnimatorController& c) { c.transitions[1].conditions[0].parameter = "Jump"; },
+        {"empty source", [](AnimatorController& c) { c.transitions[1].from = ""; },
+         "no source state of that name"},
+        {"unknown parameter",
+         [](AnimatorController& c) { c.transitions[1].conditions[0].parameter = "Jump"; },
          "no parameter named 'Jump'"},
-        {"trigger compared", [](AnimatorController& c) { c.transitions[1].conditions[0].mode = Mode::Greater; },
+        {"trigger compared",
+         [](AnimatorController& c) { c.transitions[1].conditions[0].mode = Mode::Greater; },
          "does not fit its type"},
-        {"float equality", [](AnimatorController& c) {
+        {"float equality",
+         [](AnimatorController& c) {
              c.transitions[1].conditions[0] = {"TransitionSpeed", Mode::Equals, 1.0f};
-         }, "does not fit its type"},
+         },
+         "does not fit its type"},
         {"nothing to wait for", [](AnimatorController& c) { c.transitions[1].conditions.clear(); },
          "needs a condition or an exit time"},
         {"exit time from any state", [](AnimatorController& c) { c.transitions[0].has_exit_time = true; },
          "cannot wait for an exit time"},
         {"negative duration", [](AnimatorController& c) { c.transitions[1].duration = -1.0f; }, "duration"},
-        {"two states of a name", [](AnimatorController& c) { c.states[2].name = "Idle"; }, "two states named 'Idle'"},
+        {"two states of a name", [](AnimatorController& c) { c.states[2].name = "Idle"; },
+         "two states named 'Idle'"},
         {"zero clip length", [](AnimatorController& c) { c.states[0].length = 0.0f; }, "clip length above 0"},
         {"speed parameter not a float", [](AnimatorController& c) { c.states[1].speed_parameter = "Tired"; },
          "is not a float parameter"},
-        {"missing default", [](AnimatorController& c) { c.default_state = "Dunk"; }, "no default state named"},
-        {"two parameters of a name", [](AnimatorController& c) { c.parameters.push_back(AnimatorParameter::trigger("Idle")); },
+        {"missing default", [](AnimatorController& c) { c.default_state = "Dunk"; },
+         "no default state named"},
+        {"two parameters of a name",
+         [](AnimatorController& c) { c.parameters.push_back(AnimatorParameter::trigger("Idle")); },
          "two parameters named 'Idle'"},
         {"nameless parameter", [](AnimatorController& c) { c.parameters[0].name.clear(); }, "has no name"},
     };

@@ -1,5 +1,7 @@
 // AnimationCurve: Hermite segments against values worked out by hand, keys hit exactly, every wrap
 // mode on both sides, the helper constructors, step tangents, bad keys and the JSON form.
+#include "platform/core/curve.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/curve.h"
 #include "platform/core/log.h"
 #include "platform/json/record.h"
 
@@ -177,7 +178,8 @@ TEST(CurveTest, InfiniteTangentMakesAStep) {
 }
 
 TEST(CurveTest, EqualTimesMakeAJumpWhereTheLaterKeyWins) {
-    const AnimationCurve jump({Keyframe{0, 0, 0, 0}, Keyframe{1, 1, 0, 0}, Keyframe{1, 5, 0, 0}, Keyframe{2, 5, 0, 0}});
+    const AnimationCurve jump(
+        {Keyframe{0, 0, 0, 0}, Keyframe{1, 1, 0, 0}, Keyframe{1, 5, 0, 0}, Keyframe{2, 5, 0, 0}});
     EXPECT_EQ(jump.evaluate(1.0f), 5.0f);
     EXPECT_LT(jump.evaluate(0.99f), 1.0f);
     EXPECT_EQ(jump.evaluate(1.5f), 5.0f);
@@ -201,8 +203,8 @@ TEST(CurveTest, AddAndRemoveKeys) {
 
 TEST(CurveTest, NonFiniteKeysAreDroppedWithAnError) {
     cv::log::Capture capture;
-    const AnimationCurve curve({Keyframe{0, 1, 0, 0}, Keyframe{std::nanf(""), 2, 0, 0}, Keyframe{1, kInf, 0, 0},
-                                Keyframe{2, 3, 0, 0}});
+    const AnimationCurve curve({Keyframe{0, 1, 0, 0}, Keyframe{std::nanf(""), 2, 0, 0},
+                                Keyframe{1, kInf, 0, 0}, Keyframe{2, 3, 0, 0}});
     EXPECT_EQ(curve.key_count(), 2u);
     EXPECT_TRUE(capture.contains("dropped 2 key(s)", cv::log::Level::Error));
     EXPECT_TRUE(std::isfinite(curve.evaluate(1.0f)));
@@ -285,7 +287,8 @@ TEST(CurveJsonTest, WritesWhatItReads) {
     EXPECT_EQ(back->keys()[1].in_tangent, kInf) << "both infinities read back as a step";
     EXPECT_EQ(back->pre_wrap(), CurveWrap::PingPong);
     EXPECT_EQ(back->post_wrap(), CurveWrap::Extend);
-    for (const float t : {-0.7f, 0.2f, 0.6f, 0.9f, 1.7f}) EXPECT_EQ(back->evaluate(t), original.evaluate(t)) << t;
+    for (const float t : {-0.7f, 0.2f, 0.6f, 0.9f, 1.7f})
+        EXPECT_EQ(back->evaluate(t), original.evaluate(t)) << t;
 }
 
 }  // namespace

@@ -1,13 +1,13 @@
 // Gradient: blend and fixed lookups of colour and alpha keys, key limits, and the JSON form.
+#include "platform/core/gradient.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
 
-#include <glm/glm.hpp>
-
-#include "platform/core/gradient.h"
 #include "platform/json/record.h"
 
 namespace anim_test {
@@ -49,14 +49,11 @@ TEST(GradientTest, NewGradientIsOpaqueWhite) {
 TEST(GradientTest, BlendInterpolatesAndHoldsTheEnds) {
     const Gradient g = three_bands(GradientMode::Blend);
     const std::vector<LookupCase> cases = {
-        {-1.0f, {1, 0, 0, 1}},       // clamped to 0, before the first keys
-        {0.1f, {1, 0, 0, 1}},        // held before the first keys
-        {0.2f, {1, 0, 0, 1}},
-        {0.35f, {0.5f, 0.5f, 0, 0.75f}},
-        {0.5f, {0, 1, 0, 0.5f}},
-        {0.65f, {0, 0.5f, 0.5f, 0.25f}},
-        {0.8f, {0, 0, 1, 0}},
-        {0.95f, {0, 0, 1, 0}},       // held after the last keys
+        {-1.0f, {1, 0, 0, 1}},  // clamped to 0, before the first keys
+        {0.1f, {1, 0, 0, 1}},   // held before the first keys
+        {0.2f, {1, 0, 0, 1}},    {0.35f, {0.5f, 0.5f, 0, 0.75f}},
+        {0.5f, {0, 1, 0, 0.5f}}, {0.65f, {0, 0.5f, 0.5f, 0.25f}},
+        {0.8f, {0, 0, 1, 0}},    {0.95f, {0, 0, 1, 0}},  // held after the last keys
         {3.0f, {0, 0, 1, 0}},
     };
     for (const auto& c : cases) expect_color(g.evaluate(c.t), c.expected, "blend at " + std::to_string(c.t));
@@ -65,13 +62,10 @@ TEST(GradientTest, BlendInterpolatesAndHoldsTheEnds) {
 TEST(GradientTest, FixedGivesTheColourOfTheNextKey) {
     const Gradient g = three_bands(GradientMode::Fixed);
     const std::vector<LookupCase> cases = {
-        {0.0f, {1, 0, 0, 1}},
-        {0.19f, {1, 0, 0, 1}},
+        {0.0f, {1, 0, 0, 1}},  {0.19f, {1, 0, 0, 1}},
         {0.2f, {0, 1, 0, 0}},  // a key's own time belongs to the next band
-        {0.3f, {0, 1, 0, 0}},
-        {0.5f, {0, 0, 1, 0}},
-        {0.79f, {0, 0, 1, 0}},
-        {0.9f, {0, 0, 1, 0}},  // past the last key: the last key
+        {0.3f, {0, 1, 0, 0}},  {0.5f, {0, 0, 1, 0}},
+        {0.79f, {0, 0, 1, 0}}, {0.9f, {0, 0, 1, 0}},  // past the last key: the last key
         {1.0f, {0, 0, 1, 0}},
     };
     for (const auto& c : cases) expect_color(g.evaluate(c.t), c.expected, "fixed at " + std::to_string(c.t));
@@ -135,7 +129,8 @@ TEST(GradientJsonTest, ReadsKeysAndMode) {
 }
 
 TEST(GradientJsonTest, MissingMembersKeepTheStartingGradient) {
-    const auto g = cv::json::parse_record<Gradient>(R"({"alphas": [[0, 0], [1, 1]]})", three_bands(GradientMode::Blend));
+    const auto g =
+        cv::json::parse_record<Gradient>(R"({"alphas": [[0, 0], [1, 1]]})", three_bands(GradientMode::Blend));
     ASSERT_TRUE(g) << g.error();
     EXPECT_EQ(g->color_key_count(), 3u);
     expect_color(g->evaluate(0.5f), {0, 1, 0, 0.5f}, "colours kept, alphas replaced");
@@ -150,7 +145,8 @@ TEST(GradientJsonTest, BadInputNamesTheMember) {
         {R"({"mode": "smooth"})", "member 'mode': expected \"blend\" or \"fixed\""},
         {R"({"colors": [[0, 1, 1]]})", "member 'colors': key 0: expected [time, r, g, b]"},
         {R"({"alphas": [[0, 1, 1]]})", "member 'alphas': key 0: expected [time, alpha]"},
-        {R"({"alphas": [[0,1],[0,1],[0,1],[0,1],[0,1],[0,1],[0,1],[0,1],[0,1]]})", "member 'alphas': at most 8"},
+        {R"({"alphas": [[0,1],[0,1],[0,1],[0,1],[0,1],[0,1],[0,1],[0,1],[0,1]]})",
+         "member 'alphas': at most 8"},
         {R"({"colors": "red"})", "member 'colors': expected an array"},
     };
     for (const auto& c : cases) {

@@ -1,12 +1,13 @@
 // ParticleSystem: play, stop and clear, emission by rate and bursts, lifetimes, caps, children,
 // activation, motion and the system's own random source. Driven by real frames.
+#include "platform/core/particle_system.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 
 #include "anim_fixture.h"
-#include "platform/core/particle_system.h"
 
 namespace anim_test {
 namespace {
@@ -16,8 +17,8 @@ using cv::ParticleSystem;
 class ParticleTest : public EngineTest {
 protected:
     // A system configured before it wakes; it plays on awake only if the configuration says so.
-    ParticleSystem& system(const std::function<void(ParticleSystem&)>& configure, cv::SceneObject* parent = nullptr,
-                           const char* name = "Particles") {
+    ParticleSystem& system(const std::function<void(ParticleSystem&)>& configure,
+                           cv::SceneObject* parent = nullptr, const char* name = "Particles") {
         cv::SceneObject& o = object(name, parent);
         o.set_active(false);
         ParticleSystem& ps = o.add_component<ParticleSystem>();
@@ -316,7 +317,8 @@ TEST_F(ParticleTest, SameSeedSameParticles) {
     for (std::size_t i = 0; i < 10; ++i) EXPECT_EQ(a.particles()[i].velocity, b.particles()[i].velocity);
 
     cv::Random untouched(1);  // the engine's default seed
-    EXPECT_EQ(engine().random().next_u32(), untouched.next_u32()) << "particles leave the game's random source alone";
+    EXPECT_EQ(engine().random().next_u32(), untouched.next_u32())
+        << "particles leave the game's random source alone";
 }
 
 TEST_F(ParticleTest, UnscaledSystemsRunWhileTheGameIsPaused) {

@@ -1,9 +1,10 @@
 // TrailRenderer: points sampled from the moving object, spacing, expiry, clear, the emitting flag,
 // and what happens across deactivation (the ball's trail is switched on and off between shots).
+#include "platform/core/trail_renderer.h"
+
 #include <gtest/gtest.h>
 
 #include "anim_fixture.h"
-#include "platform/core/trail_renderer.h"
 
 namespace anim_test {
 namespace {

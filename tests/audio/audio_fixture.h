@@ -21,7 +21,8 @@ namespace audio_test {
 inline constexpr double kFrameDt = 1.0 / 60.0;
 
 // A sine tone of the given length at 0.5 amplitude.
-inline std::shared_ptr<const cv::AudioClip> tone(double seconds, double hz = 440.0, std::string name = "tone") {
+inline std::shared_ptr<const cv::AudioClip> tone(double seconds, double hz = 440.0,
+                                                 std::string name = "tone") {
     std::vector<float> s(static_cast<std::size_t>(std::lround(seconds * cv::AudioClip::SAMPLE_RATE)));
     for (std::size_t i = 0; i < s.size(); ++i) {
         s[i] = static_cast<float>(0.5 * std::sin(2.0 * std::numbers::pi * hz * static_cast<double>(i) /

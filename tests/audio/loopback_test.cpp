@@ -97,15 +97,16 @@ TEST_P(LoopbackHush, RendersSilenceUntilUndone) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, LoopbackHush,
     ::testing::Values(
-        Hush{"muted", [](auto& p, auto&) { p.set_mute(true); }, [](auto& p, auto&) { p.set_mute(false); }, true},
+        Hush{"muted", [](auto& p, auto&) { p.set_mute(true); }, [](auto& p, auto&) { p.set_mute(false); },
+             true},
         Hush{"stopped", [](auto& p, auto&) { p.stop(); }, [](auto& p, auto&) { p.play(); }, false},
         Hush{"paused", [](auto& p, auto&) { p.pause(); }, [](auto& p, auto&) { p.unpause(); }, false},
-        Hush{"zero_volume", [](auto& p, auto&) { p.set_volume(0.0f); }, [](auto& p, auto&) { p.set_volume(1.0f); },
-             true},
+        Hush{"zero_volume", [](auto& p, auto&) { p.set_volume(0.0f); },
+             [](auto& p, auto&) { p.set_volume(1.0f); }, true},
         Hush{"zero_master", [](auto&, auto& d) { d.set_master_volume(0.0f); },
              [](auto&, auto& d) { d.set_master_volume(1.0f); }, true},
-        Hush{"listener_paused", [](auto&, auto& d) { d.set_paused(true); }, [](auto&, auto& d) { d.set_paused(false); },
-             true},
+        Hush{"listener_paused", [](auto&, auto& d) { d.set_paused(true); },
+             [](auto&, auto& d) { d.set_paused(false); }, true},
         Hush{"deactivated", [](auto& p, auto&) { p.object().set_active(false); },
              [](auto& p, auto&) {
                  p.object().set_active(true);
@@ -134,7 +135,8 @@ TEST_P(LoopbackPitch, ChangesTheRenderedDuration) {
     run_frames(2);
     EXPECT_FALSE(p.is_playing());
     run_frames(10);
-    const double seconds = static_cast<double>(audible_frames(device().rendered())) / device().loopback_rate();
+    const double seconds =
+        static_cast<double>(audible_frames(device().rendered())) / device().loopback_rate();
     EXPECT_NEAR(seconds, 0.2 / c.pitch, 0.002);
 }
 
@@ -167,7 +169,8 @@ TEST_F(Loopback, VolumeAndMasterVolumeScaleTheOutput) {
     listen(3);
     const float full = peak(listen(3));
     ASSERT_GT(full, 0.2f);
-    for (const Case c : {Case{0.5f, 1.0f, 0.5f}, Case{1.0f, 0.5f, 0.5f}, Case{0.5f, 0.5f, 0.25f}, Case{1.0f, 1.0f, 1.0f}}) {
+    for (const Case c :
+         {Case{0.5f, 1.0f, 0.5f}, Case{1.0f, 0.5f, 0.5f}, Case{0.5f, 0.5f, 0.25f}, Case{1.0f, 1.0f, 1.0f}}) {
         p.set_volume(c.volume);
         device().set_master_volume(c.master);
         listen(2);
@@ -281,9 +284,10 @@ TEST(LoopbackRender, IsDeterministic) {
         cv::Engine engine;
         auto& device = engine.add_module<cv::AudioDevice>(cv::AudioDeviceOptions{cv::AudioMode::Loopback});
         if (device.mode() != cv::AudioMode::Loopback) return std::vector<float>{};
-        auto& swish = engine.scene().create_object("swish").add_component<cv::AudioSource>(cv::synth::swish());
-        auto& crowd =
-            engine.scene().create_object("crowd").add_component<cv::AudioSource>(cv::synth::arena_ambience(1.0f));
+        auto& swish =
+            engine.scene().create_object("swish").add_component<cv::AudioSource>(cv::synth::swish());
+        auto& crowd = engine.scene().create_object("crowd").add_component<cv::AudioSource>(
+            cv::synth::arena_ambience(1.0f));
         crowd.set_loop(true);
         crowd.set_volume(0.4f);
         crowd.play();

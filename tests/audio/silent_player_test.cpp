@@ -39,14 +39,14 @@ TEST_P(SilentPlayerEnd, StopsByItselfAfterLengthOverPitch) {
     EXPECT_EQ(p.time(), 0.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SilentPlayerEnd,
-    ::testing::Values(EndCase{0.2, 1.3f, kFrameDt, 10},     // 0.154 s: 9.2 frames
-                      EndCase{0.19, 1.0f, 1.0 / 50.0, 10},  // 9.5 frames of 1/50 s
-                      EndCase{0.5, 0.8f, 1.0 / 30.0, 19},   // 0.625 s
-                      EndCase{1.0, 2.2f, kFrameDt, 28},     // 0.4545 s
-                      EndCase{0.35, 5.0f, kFrameDt, 7},     // pitch clamped to 3: 0.1167 s
-                      EndCase{0.05, 0.5f, 0.25, 1}));       // a long frame ends a short clip at once
+INSTANTIATE_TEST_SUITE_P(Cases, SilentPlayerEnd,
+                         ::testing::Values(EndCase{0.2, 1.3f, kFrameDt, 10},     // 0.154 s: 9.2 frames
+                                           EndCase{0.19, 1.0f, 1.0 / 50.0, 10},  // 9.5 frames of 1/50 s
+                                           EndCase{0.5, 0.8f, 1.0 / 30.0, 19},   // 0.625 s
+                                           EndCase{1.0, 2.2f, kFrameDt, 28},     // 0.4545 s
+                                           EndCase{0.35, 5.0f, kFrameDt, 7},  // pitch clamped to 3: 0.1167 s
+                                           EndCase{0.05, 0.5f, 0.25,
+                                                   1}));  // a long frame ends a short clip at once
 
 TEST_F(SilentPlayer, PlaysInRealTimeWhateverTheTimeScale) {
     auto& p = player(tone(0.2));
@@ -180,7 +180,8 @@ TEST_F(SilentPlayer, PlayOnAnInactivePlayerWarnsAndPlaysNothing) {
     cv::log::Capture capture;
     p.play();
     EXPECT_FALSE(p.is_playing());
-    EXPECT_TRUE(capture.contains("AudioSource on 'benched': play() while inactive or disabled", cv::log::Level::Warning));
+    EXPECT_TRUE(capture.contains("AudioSource on 'benched': play() while inactive or disabled",
+                                 cv::log::Level::Warning));
 }
 
 TEST_F(SilentPlayer, PlayWithoutAClipWarnsAndPlaysNothing) {

@@ -1,4 +1,6 @@
 // The synthesised clips and the clip type itself.
+#include "platform/audio/synth.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,14 +10,14 @@
 #include <string>
 
 #include "platform/audio/audio_clip.h"
-#include "platform/audio/synth.h"
 
 namespace {
 
 using cv::AudioClip;
 using cv::synth::ClipPtr;
 
-double rms(std::span<const float> s, std::size_t from = 0, std::size_t to = std::numeric_limits<std::size_t>::max()) {
+double rms(std::span<const float> s, std::size_t from = 0,
+           std::size_t to = std::numeric_limits<std::size_t>::max()) {
     to = std::min(to, s.size());
     double sum = 0.0;
     for (std::size_t i = from; i < to; ++i) sum += static_cast<double>(s[i]) * s[i];
@@ -127,7 +129,9 @@ TEST(Synth, AmbienceLengthsAreClamped) {
         float asked;
         double expected;
     };
-    const Case cases[] = {{3.0f, 3.0}, {0.1f, cv::synth::MIN_AMBIENCE_SECONDS}, {-4.0f, cv::synth::MIN_AMBIENCE_SECONDS},
+    const Case cases[] = {{3.0f, 3.0},
+                          {0.1f, cv::synth::MIN_AMBIENCE_SECONDS},
+                          {-4.0f, cv::synth::MIN_AMBIENCE_SECONDS},
                           {500.0f, cv::synth::MAX_AMBIENCE_SECONDS},
                           {std::numeric_limits<float>::quiet_NaN(), cv::synth::AMBIENCE_SECONDS}};
     for (const Case& c : cases) {
@@ -140,7 +144,8 @@ TEST(Synth, AmbienceLengthsAreClamped) {
 TEST(Synth, AmbienceLoopsJoinSmoothlyForEverySeedAndLength) {
     for (std::uint32_t seed = 1; seed <= 8; ++seed) {
         const float seconds = seed % 2 == 0 ? 1.0f : 2.5f;
-        for (const ClipPtr& clip : {cv::synth::park_ambience(seconds, seed), cv::synth::arena_ambience(seconds, seed)}) {
+        for (const ClipPtr& clip :
+             {cv::synth::park_ambience(seconds, seed), cv::synth::arena_ambience(seconds, seed)}) {
             EXPECT_LE(seam_jump_ratio(clip->floats()), 3.0) << clip->name() << " seed " << seed;
         }
     }
@@ -159,7 +164,8 @@ TEST(Synth, BounceIsALowThumpThatDropsInPitchAndGrowsWithWeight) {
     EXPECT_GT(heavy->peak(), soft->peak());
     // Weights outside [0, 1] are clamped; not a number is a middle bounce.
     EXPECT_TRUE(same_bytes(*cv::synth::bounce(5.0f), *heavy));
-    EXPECT_TRUE(same_bytes(*cv::synth::bounce(std::numeric_limits<float>::quiet_NaN()), *cv::synth::bounce(0.5f)));
+    EXPECT_TRUE(
+        same_bytes(*cv::synth::bounce(std::numeric_limits<float>::quiet_NaN()), *cv::synth::bounce(0.5f)));
 }
 
 TEST(Synth, SwishIsBrightNoiseThatFades) {

@@ -21,7 +21,7 @@ struct BotRun {
 };
 
 BotRun Autoplay(const TempFolder& folder, const std::string& name, double seconds, double skill = 0.8,
-             std::uint64_t seed = 1, const std::string& settings = {}, const std::string& remote = {}) {
+                std::uint64_t seed = 1, const std::string& settings = {}, const std::string& remote = {}) {
     RunOptions options;
     if (!settings.empty()) {
         options.settings = folder / (name + "-settings.json");
@@ -109,8 +109,7 @@ TEST(AutoplayTest, TimedInterstitialsInterruptTraining) {
     std::vector<double> shows;
     for (const auto& line : test_support::read_json_lines(folder / "ads-data" / "events.jsonl")) {
         if (line.value("service", "") == "ads" && line.value("kind", "") == "call" &&
-            line.value("name", "") == "show" &&
-            line["parameters"].value("format", "") == "interstitial")
+            line.value("name", "") == "show" && line["parameters"].value("format", "") == "interstitial")
             shows.push_back(line["time"].get<double>());
     }
     ASSERT_EQ(shows.size(), 2u) << "at about 120 s and 240 s of a 300 s run";

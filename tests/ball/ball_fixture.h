@@ -54,8 +54,8 @@ namespace fs = std::filesystem;
 
 inline constexpr double kFrameDt = 1.0 / 60.0;
 
-using test_support::TempFolder;
 using test_support::Listen;
+using test_support::TempFolder;
 
 // What one throw did.
 struct Outcome {

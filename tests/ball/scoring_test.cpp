@@ -2,11 +2,10 @@
 // point scores for its thrower, one thrown at each miss point does not, and one thrown at the
 // perfect point scores as perfect; and scoring follows where the ball goes, not how it was decided.
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <tuple>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "game/coach_schedule/ShootSubZone.h"
 #include "game/coach_schedule/ShootZone.h"
@@ -173,7 +172,8 @@ TEST_F(BallTest, ThirtyTrainingBasketsInTheFirstZoneMoveToTheNextAndAdvanceTheLe
     std::ifstream log(data_.path() / "events.jsonl");
     for (std::string line; std::getline(log, line);) {
         const auto e = nlohmann::json::parse(line);
-        if (e["kind"] == "level") levelEvents.push_back(e["name"].get<std::string>() + " " + e["level"].dump());
+        if (e["kind"] == "level")
+            levelEvents.push_back(e["name"].get<std::string>() + " " + e["level"].dump());
     }
     EXPECT_EQ(levelEvents, (std::vector<std::string>{"started 1", "completed 2", "started 2"}));
 }

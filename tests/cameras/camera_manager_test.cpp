@@ -40,7 +40,7 @@ float Alignment(const glm::quat& a, const glm::quat& b) {
 }
 
 class CameraManagerTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         engine_.add_module<cv::TweenManager>();
         cv::Template rig{"Rig", [](cv::SceneObject& root) { templates::AddCameraRig(root, nullptr); }};

@@ -20,7 +20,7 @@ namespace {
 const glm::vec2 kPortrait{1080.0f, 1920.0f};
 
 class CameraTest : public ::testing::Test {
-  protected:
+protected:
     cv::Camera& Add(const std::string& name, bool main, cv::SceneObject* parent = nullptr) {
         cv::SceneObject& o = engine_.scene().create_object(name, parent);
         auto& c = o.add_component<cv::Camera>();

@@ -25,7 +25,7 @@
 namespace camera_test {
 
 class GameSceneTest : public ::testing::Test, protected test_support::GameScene {
-  protected:
+protected:
     static constexpr double kFrameDt = 1.0 / 60.0;
 
     void SetUp() override {
@@ -63,7 +63,6 @@ class GameSceneTest : public ::testing::Test, protected test_support::GameScene 
     }
     cv::Transform& Cam() const { return cv::Camera::main()->transform(); }
     cv::Transform& Holder() const { return *Cam().parent(); }
-
 };
 
 }  // namespace camera_test

@@ -15,7 +15,7 @@ using Lines = std::vector<std::string>;
 
 // What happens around a zone change, in order, with what each listener saw.
 class ChangeLog {
-  public:
+public:
     Lines lines;
     Listen zone{ShootZoneManager::ZoneChanged, [this] {
                     const ShootZone* z = ShootZoneManager::Instance()->GetCurrentShootZone();

@@ -34,8 +34,8 @@ protected:
         // move arrive, then start each test from the first environment's view, well away from it.
         Frames(static_cast<int>(ShootSubZone::CAMERA_MOVE_DURATION / kFrameDt) + 2);
         ASSERT_EQ(arrivals_, 1) << "the training intro loads the saved sub-zone";
-        ASSERT_NEAR(glm::distance(CameraTransform().local_position(), target_->m_camDataHolder.position), 0.0f,
-                    1e-4f);
+        ASSERT_NEAR(glm::distance(CameraTransform().local_position(), target_->m_camDataHolder.position),
+                    0.0f, 1e-4f);
         arrivals_ = 0;
         const CameraDataHolder& view =
             content_->environments.holder.UserAndCamTransformSets.front().cameraSection->cameraDataHolder;

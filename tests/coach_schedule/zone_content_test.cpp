@@ -29,7 +29,7 @@ float FacingError(const DataHolder& h) {
 }
 
 class AuthoredZonesTest : public ZoneTest {
-  protected:
+protected:
     void SetUp() override {
         ZoneTest::SetUp();
         auto loaded = LoadZoneContent(DefaultContentDir() / "zones.json");

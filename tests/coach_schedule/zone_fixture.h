@@ -38,7 +38,7 @@ using test_support::TempFolder;
 using Listen = test_support::Listen<>;
 
 class ZoneTest : public ::testing::Test, protected test_support::GameScene {
-  protected:
+protected:
     void SetUp() override { begin_game_test(); }
     void TearDown() override { end_game_test(); }
 
@@ -90,12 +90,11 @@ class ZoneTest : public ::testing::Test, protected test_support::GameScene {
         for (const ShootZone* z : Zones().m_shootZones) out.push_back(z->ShootCountToPassZone());
         return out;
     }
-
 };
 
 // Hand-made zones with authored targets 1000, 1001, ... (so a kept target is easy to see).
 class HandMadeZones {
-  public:
+public:
     explicit HandMadeZones(int count, int subZonesEach = 1) {
         for (int i = 0; i < count; ++i) {
             auto zone = std::make_unique<ShootZone>();
@@ -118,7 +117,7 @@ class HandMadeZones {
     }
     ShootZone& Zone(std::size_t i) const { return *zones_[i]; }
 
-  private:
+private:
     std::vector<std::unique_ptr<ShootSubZone>> subZones_;
     std::vector<std::unique_ptr<ShootZone>> zones_;
 };

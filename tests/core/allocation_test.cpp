@@ -19,11 +19,11 @@ namespace {
 class Idle : public cv::Component {};
 
 class Busy : public cv::Component {
-  public:
+public:
     explicit Busy(cv::Event<int>& hit) : hit_(&hit) {}
     std::uint64_t calls = 0;
 
-  protected:
+protected:
     void update() override {
         ++calls;
         hit_->raise(1);
@@ -31,7 +31,7 @@ class Busy : public cv::Component {
     void fixed_update() override { ++calls; }
     void late_update() override { ++calls; }
 
-  private:
+private:
     cv::Event<int>* hit_;
 };
 

@@ -18,7 +18,7 @@ namespace core_test {
 
 // Lines such as "A.update" or "poll_input", in call order.
 class Trace {
-  public:
+public:
     void add(std::string line) { lines_.push_back(std::move(line)); }
     void clear() { lines_.clear(); }
     const std::vector<std::string>& lines() const { return lines_; }
@@ -37,7 +37,7 @@ class Trace {
         return out;
     }
 
-  private:
+private:
     std::vector<std::string> lines_;
 };
 
@@ -68,7 +68,7 @@ inline const char* hook_name(HookId h) {
 
 // Records "<name>.<hook>" for every hook and runs the action set for that hook, if any.
 class Probe : public cv::Component {
-  public:
+public:
     using Action = std::function<void(Probe&)>;
 
     Probe(Trace& trace, std::string name, int* destructed = nullptr)
@@ -85,7 +85,7 @@ class Probe : public cv::Component {
         for (auto& a : actions_) a = nullptr;
     }
 
-  protected:
+protected:
     void awake() override { record(HookId::Awake); }
     void on_enable() override { record(HookId::Enable); }
     void start() override { record(HookId::Start); }
@@ -95,7 +95,7 @@ class Probe : public cv::Component {
     void on_disable() override { record(HookId::Disable); }
     void on_destroy() override { record(HookId::Destroy); }
 
-  private:
+private:
     void record(HookId h) {
         const auto i = static_cast<std::size_t>(h);
         ++counts_[i];
@@ -113,7 +113,7 @@ class Probe : public cv::Component {
 
 // Records the engine's module phases, each line prefixed.
 class TraceModule : public cv::EngineModule {
-  public:
+public:
     explicit TraceModule(Trace& trace, std::string prefix = "")
         : trace_(&trace), prefix_(std::move(prefix)) {}
     void poll_input() override { trace_->add(prefix_ + "poll_input"); }
@@ -122,7 +122,7 @@ class TraceModule : public cv::EngineModule {
     void after_update(float, float) override { trace_->add(prefix_ + "after_update"); }
     void draw() override { trace_->add(prefix_ + "draw"); }
 
-  private:
+private:
     Trace* trace_;
     std::string prefix_;
 };
@@ -130,7 +130,7 @@ class TraceModule : public cv::EngineModule {
 inline constexpr double kFrameDt = 1.0 / 60.0;
 
 class CoreTest : public ::testing::Test {
-  protected:
+protected:
     cv::Scene& scene() { return engine_.scene(); }
     cv::Engine& engine() { return engine_; }
 

@@ -235,7 +235,7 @@ void PrintTo(const InsideCase& c, std::ostream* os) {
 // target; the frame goes on and nothing destroyed gets a hook afterwards. (Destruction from
 // on_disable and on_destroy has its own test below.)
 class DestroyInsideTest : public CoreTest, public ::testing::WithParamInterface<InsideCase> {
-  protected:
+protected:
     void SetUp() override {
         a_ = &probe_object("A");
         cv::SceneObject& b_obj = scene().create_object("B");

@@ -11,7 +11,7 @@ namespace {
 using Calls = std::vector<std::string>;
 
 class EventTest : public ::testing::Test {
-  protected:
+protected:
     cv::Event<int> event_;
     Calls calls_;
 

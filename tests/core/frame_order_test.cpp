@@ -32,7 +32,7 @@ cv::Routine after_seconds(Trace& trace, float seconds) {
 }
 
 class FrameOrderTest : public CoreTest {
-  protected:
+protected:
     void SetUp() override {
         engine().add_module<TraceModule>(trace_);
         Probe& a = probe_object("A");
@@ -118,7 +118,7 @@ void PrintTo(const StepCase& c, std::ostream* os) {
 class StepCountTest : public ::testing::TestWithParam<StepCase> {};
 
 class StepCounter : public cv::EngineModule {
-  public:
+public:
     void physics(float) override { ++steps; }
     int steps = 0;
 };

@@ -90,7 +90,7 @@ void PrintTo(const PairCase& c, std::ostream* os) {
 }
 
 class EnablePairsTest : public CoreTest, public ::testing::WithParamInterface<PairCase> {
-  protected:
+protected:
     void SetUp() override {
         Probe& p = probe_object("P");
         Probe& c = probe_object("C", &p.object());
@@ -333,43 +333,43 @@ struct Counts {
 class Idle : public cv::Component {};
 
 class UpdateOnly : public cv::Component {
-  public:
+public:
     explicit UpdateOnly(Counts& counts) : counts_(&counts) {}
     void update() override { ++counts_->update; }
 
-  protected:
+protected:
     Counts* counts_;
 };
 
 class FixedOnly : public cv::Component {
-  public:
+public:
     explicit FixedOnly(Counts& counts) : counts_(&counts) {}
 
-  protected:
+protected:
     void fixed_update() override { ++counts_->fixed; }
     Counts* counts_;
 };
 
 class LateOnly : public cv::Component {
-  public:
+public:
     explicit LateOnly(Counts& counts) : counts_(&counts) {}
     void late_update() override { ++counts_->late; }
 
-  private:
+private:
     Counts* counts_;
 };
 
 // Inherits its parent's override.
 class InheritsUpdate : public UpdateOnly {
-  public:
+public:
     using UpdateOnly::UpdateOnly;
 };
 
 class PrivateUpdate : public cv::Component {
-  public:
+public:
     explicit PrivateUpdate(Counts& counts) : counts_(&counts) {}
 
-  private:
+private:
     void update() override { ++counts_->update; }
     Counts* counts_;
 };
@@ -384,7 +384,7 @@ void PrintTo(const ListCase& c, std::ostream* os) {
 }
 
 class ListedTest : public CoreTest, public ::testing::WithParamInterface<ListCase> {
-  protected:
+protected:
     std::vector<std::size_t> listed() { return {scene().listed(0), scene().listed(1), scene().listed(2)}; }
 };
 
@@ -436,7 +436,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Templates
 
 class Marker : public cv::Component {
-  public:
+public:
     int value = 7;
 };
 

@@ -37,7 +37,7 @@ cv::Routine logged(Trace& trace, std::string name) {
 }
 
 class RoutineTest : public CoreTest {
-  protected:
+protected:
     void SetUp() override {
         owner_ = &scene().create_object("owner").add_component<Probe>(quiet_, "owner");
         run_frames(1);  // past the first frame: frame indices below are those of steady frames

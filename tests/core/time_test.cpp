@@ -27,7 +27,7 @@ Reading read_clock() {
 }
 
 class TimeTest : public CoreTest {
-  protected:
+protected:
     void SetUp() override {
         probe_ = &probe_object("clock");
         probe_->when(HookId::Update, [this](Probe&) { updates_.push_back(read_clock()); });

@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
 // World and local
 
 class TransformTest : public CoreTest {
-  protected:
+protected:
     cv::Transform& make(const std::string& name, cv::SceneObject* parent = nullptr) {
         return scene().create_object(name, parent).transform();
     }

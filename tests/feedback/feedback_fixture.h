@@ -37,9 +37,9 @@ namespace fs = std::filesystem;
 
 inline constexpr double kFrameDt = 1.0 / 60.0;
 
+using test_support::read_json_lines;
 using test_support::TempFolder;
 using test_support::write_bytes;
-using test_support::read_json_lines;
 
 class FeedbackTest : public ::testing::Test {
 protected:

@@ -51,7 +51,8 @@ TEST_F(AppEventsTest, NothingIsForwardedWhileTheAppIsDisabled) {
 
     TheApp().set_enabled(true);
     Manager().LevelCompleted();
-    EXPECT_EQ(LevelEvents(Events()), (Lines{"started 1", "completed 3"})) << "forwarding resumes when enabled";
+    EXPECT_EQ(LevelEvents(Events()), (Lines{"started 1", "completed 3"}))
+        << "forwarding resumes when enabled";
 }
 
 TEST(AppWithoutGameManager, LevelEventsSendNothing) {

@@ -24,10 +24,10 @@
 #include "platform/core/engine.h"
 #include "platform/core/event.h"
 #include "platform/core/log.h"
-#include "platform/tween/tween_manager.h"
 #include "platform/input/pointer_source.h"
 #include "platform/sdk/services.h"
 #include "platform/store/store.h"
+#include "platform/tween/tween_manager.h"
 #include "tests/support/event_lines.h"
 #include "tests/support/game_scene.h"
 #include "tests/support/listen.h"
@@ -46,11 +46,11 @@ inline constexpr std::uint64_t kFirstHoldReportFrame = kWaitEndsFrame + 1;
 // Somewhere on the court, away from any user interface.
 inline constexpr glm::vec2 kCourtPoint{540.0f, 1500.0f};
 
-using test_support::TempFolder;
-using test_support::read_bytes;
-using test_support::write_bytes;
-using test_support::read_json_lines;
 using test_support::Listen;
+using test_support::read_bytes;
+using test_support::read_json_lines;
+using test_support::TempFolder;
+using test_support::write_bytes;
 
 // The analytics level events of a log, as "started 1", "completed 2", ...
 // The first analytics level line; start-up lines of the other services may come before it.

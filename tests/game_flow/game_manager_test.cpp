@@ -123,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
         NavigationCase{"RestartKeepsTheNumber", 4, [](GameManager& m) { m.RestartLevel(); }, 4, 5, "5"},
         NavigationCase{"SkipOnFirstLaunchStoresNothing", std::nullopt, [](GameManager& m) { m.SkipLevel(); },
                        std::nullopt, 1, "1"},
-        NavigationCase{"JumpToFiveStoresFour", std::nullopt, [](GameManager& m) { m.JumpToLevel(5); }, 4, 5, "5"},
+        NavigationCase{"JumpToFiveStoresFour", std::nullopt, [](GameManager& m) { m.JumpToLevel(5); }, 4, 5,
+                       "5"},
         NavigationCase{"JumpDownToOne", 7, [](GameManager& m) { m.JumpToLevel(1); }, 0, 1, "1"},
         NavigationCase{"PreviousAtZeroGoesBelowZero", std::nullopt, [](GameManager& m) { m.PreviousLevel(); },
                        -1, 0, "0"},
@@ -168,7 +169,8 @@ TEST_P(SaveSwitchTest, StoresOnlyWhenAllowed) {
         EXPECT_EQ(StateName(), "TrainingIntroState") << "the jump still returns to training";
     }
     EXPECT_EQ(Stored(), c.expectedStored);
-    EXPECT_EQ(log.contains("ShouldSaveProgress is false. Saving is disabled.", cv::log::Level::Info), c.expectLine);
+    EXPECT_EQ(log.contains("ShouldSaveProgress is false. Saving is disabled.", cv::log::Level::Info),
+              c.expectLine);
     EXPECT_EQ(log.count(cv::log::Level::Error), 0u);
 }
 
@@ -228,14 +230,14 @@ TEST_P(LevelSwitchTest, LeavesOneLevelRootInTheLastLevelsIntro) {
     EXPECT_EQ(rootsUnderManager, 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sequences, LevelSwitchTest,
-                         ::testing::Values(SwitchCase{"MatchThenTraining", {false, true}, true},
-                                           SwitchCase{"MatchThenTrainingInOneFrame", {false, true}, false},
-                                           SwitchCase{"MatchOnly", {false}, true},
-                                           SwitchCase{"TrainingAgain", {true}, true},
-                                           SwitchCase{"BackAndForth", {false, true, false, true, false}, true},
-                                           SwitchCase{"BackAndForthInOneFrame", {false, true, false}, false}),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, LevelSwitchTest,
+    ::testing::Values(SwitchCase{"MatchThenTraining", {false, true}, true},
+                      SwitchCase{"MatchThenTrainingInOneFrame", {false, true}, false},
+                      SwitchCase{"MatchOnly", {false}, true}, SwitchCase{"TrainingAgain", {true}, true},
+                      SwitchCase{"BackAndForth", {false, true, false, true, false}, true},
+                      SwitchCase{"BackAndForthInOneFrame", {false, true, false}, false}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 // The assembly of a spawned level, in the order the engine starts its components.
 TEST_F(LevelProgressTest, LevelRootLoadsOnceItStartsAndTheCourtSetsTheIntro) {

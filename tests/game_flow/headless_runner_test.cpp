@@ -1,5 +1,7 @@
 // The headless run: input scripts, the JSON report, the event log, refused input, a damaged save
 // file; in process through RunHeadless and once through the real binary.
+#include "app/headless_runner.h"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -12,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "app/headless_runner.h"
 #include "game_flow_fixture.h"
 
 namespace flow_test {
@@ -127,14 +128,17 @@ INSTANTIATE_TEST_SUITE_P(
     Scripts, HeadlessScriptTest,
     ::testing::Values(
         ScriptCase{"NoInput", "", {{0.0, "TrainingIntroState"}}},
-        ScriptCase{"HeldFromInsideTheWait", "0.25 down 540 1500\n0.75 up\n",
+        ScriptCase{"HeldFromInsideTheWait",
+                   "0.25 down 540 1500\n0.75 up\n",
                    {{0.0, "TrainingIntroState"}, {0.516667, "TrainingState"}}},
-        ScriptCase{"DragCountsAsHold", "1.0 down 540 1500\n1.1 move 600 1400\n1.2 up\n",
+        ScriptCase{"DragCountsAsHold",
+                   "1.0 down 540 1500\n1.1 move 600 1400\n1.2 up\n",
                    {{0.0, "TrainingIntroState"}, {1.0, "TrainingState"}}},
         ScriptCase{"HoldDuringPauseIsNotSeen",
                    "0.2 pause on\n1.0 down 540 1500\n1.5 up\n2.0 pause off\n2.5 down 540 1500\n2.6 up\n",
                    {{0.0, "TrainingIntroState"}, {2.5, "TrainingState"}}},
-        ScriptCase{"FingerStillDownWhenThePauseEnds", "0.2 pause on\n1.0 down 540 1500\n2.0 pause off\n2.5 up\n",
+        ScriptCase{"FingerStillDownWhenThePauseEnds",
+                   "0.2 pause on\n1.0 down 540 1500\n2.0 pause off\n2.5 up\n",
                    {{0.0, "TrainingIntroState"}, {2.0, "TrainingState"}}}),
     [](const auto& p) { return std::string(p.param.name); });
 
@@ -154,7 +158,8 @@ TEST_F(HeadlessRunTest, TheSavedLevelNumberIsReported) {
 }
 
 TEST_F(HeadlessRunTest, TheSameSeedAndScriptGiveTheSameReportByteForByte) {
-    const std::string script = "# two shots\n0.2 down 100 200\n0.9 move 300 900\n1.2 up\n2.0 down 540 1500\n2.5 up\n";
+    const std::string script =
+        "# two shots\n0.2 down 100 200\n0.9 move 300 900\n1.2 up\n2.0 down 540 1500\n2.5 up\n";
     RunOptions first = Options("first", script, 4.0);
     RunOptions second = Options("second", script, 4.0);
     first.seed = second.seed = 7;
@@ -190,10 +195,12 @@ TEST_P(HeadlessBadInputTest, IsRefusedWithExitTwoAndAMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Inputs, HeadlessBadInputTest,
     ::testing::Values(
-        BadInputCase{"ScriptWithUnknownEvent",
-                     [](RunOptions& o, const fs::path&) { write_bytes(*o.input, "0.5 down 1 1\n1.0 dwn 5 5\n"); },
-                     {"line 2", "dwn"}},
-        BadInputCase{"ScriptWithUpBeforeDown", [](RunOptions& o, const fs::path&) { write_bytes(*o.input, "1.0 up\n"); },
+        BadInputCase{
+            "ScriptWithUnknownEvent",
+            [](RunOptions& o, const fs::path&) { write_bytes(*o.input, "0.5 down 1 1\n1.0 dwn 5 5\n"); },
+            {"line 2", "dwn"}},
+        BadInputCase{"ScriptWithUpBeforeDown",
+                     [](RunOptions& o, const fs::path&) { write_bytes(*o.input, "1.0 up\n"); },
                      {"line 1"}},
         BadInputCase{"MissingScript",
                      [](RunOptions& o, const fs::path& f) { o.input = f / "no-such-script.txt"; },
@@ -223,12 +230,16 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      {"settings"}},
         BadInputCase{"FrameDtZero", [](RunOptions& o, const fs::path&) { o.frameDt = 0.0; }, {"--frame-dt"}},
-        BadInputCase{"FrameDtNegative", [](RunOptions& o, const fs::path&) { o.frameDt = -0.016; }, {"--frame-dt"}},
-        BadInputCase{"FrameDtNotANumber",
-                     [](RunOptions& o, const fs::path&) { o.frameDt = std::numeric_limits<double>::quiet_NaN(); },
-                     {"--frame-dt"}},
-        BadInputCase{"FrameDtOverOneSecond", [](RunOptions& o, const fs::path&) { o.frameDt = 2.0; }, {"--frame-dt"}},
-        BadInputCase{"SecondsNegative", [](RunOptions& o, const fs::path&) { o.seconds = -1.0; }, {"--seconds"}},
+        BadInputCase{
+            "FrameDtNegative", [](RunOptions& o, const fs::path&) { o.frameDt = -0.016; }, {"--frame-dt"}},
+        BadInputCase{
+            "FrameDtNotANumber",
+            [](RunOptions& o, const fs::path&) { o.frameDt = std::numeric_limits<double>::quiet_NaN(); },
+            {"--frame-dt"}},
+        BadInputCase{
+            "FrameDtOverOneSecond", [](RunOptions& o, const fs::path&) { o.frameDt = 2.0; }, {"--frame-dt"}},
+        BadInputCase{
+            "SecondsNegative", [](RunOptions& o, const fs::path&) { o.seconds = -1.0; }, {"--seconds"}},
         BadInputCase{"DataFolderIsAFile",
                      [](RunOptions& o, const fs::path& f) {
                          o.dataDir = f / "a-file";
@@ -267,8 +278,8 @@ TEST_F(HeadlessRunTest, EventsSentAfterTheRunDoNotReachItsLog) {
 // The real binary
 
 int RunBinary(const std::string& arguments, const fs::path& errFile) {
-    const std::string command = std::string("'") + COURTVALE_BINARY + "' " + arguments + " >/dev/null 2>'" +
-                                errFile.string() + "'";
+    const std::string command =
+        std::string("'") + COURTVALE_BINARY + "' " + arguments + " >/dev/null 2>'" + errFile.string() + "'";
     const int raw = std::system(command.c_str());
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
@@ -286,8 +297,9 @@ TEST(CourtvaleBinary, AHeadlessRunWritesItsReport) {
     TempFolder folder("flow-bin");
     write_bytes(folder / "input.txt", kHoldScript);
     const fs::path report = folder / "report.json";
-    const std::string arguments = "--headless --seconds 3 --data-dir '" + (folder / "data").string() + "' --input '" +
-                                  (folder / "input.txt").string() + "' --report '" + report.string() + "'";
+    const std::string arguments = "--headless --seconds 3 --data-dir '" + (folder / "data").string() +
+                                  "' --input '" + (folder / "input.txt").string() + "' --report '" +
+                                  report.string() + "'";
     const fs::path err = folder / "err.txt";
     ASSERT_EQ(RunBinary(arguments, err), 0) << read_bytes(err);
 

@@ -22,14 +22,15 @@ TEST_F(StateMachineTest, TrainingIntroFromTheFirstFrame) {
     Frame();
     EXPECT_EQ(StateName(), "TrainingIntroState");
     Frames(120);
-    EXPECT_EQ(changes_, (std::vector<Change>{{0, "TrainingIntroState"}})) << "nobody touched: the intro stays";
+    EXPECT_EQ(changes_, (std::vector<Change>{{0, "TrainingIntroState"}}))
+        << "nobody touched: the intro stays";
 }
 
 // Frames are engine frame indices at 60 frames per second; the wait ends in frame 30 (t = 0.5).
 struct HoldCase {
     const char* name;
     std::uint64_t pressFrame;
-    std::optional<std::uint64_t> releaseFrame;  // the frame that reports the release
+    std::optional<std::uint64_t> releaseFrame;   // the frame that reports the release
     std::optional<std::uint64_t> trainingFrame;  // none: training never starts
 };
 
@@ -53,7 +54,8 @@ TEST_P(IntroHoldTest, FirstHoldAfterTheWaitStartsTrainingOnce) {
     }
 
     if (c.trainingFrame) {
-        EXPECT_EQ(changes_, (std::vector<Change>{{0, "TrainingIntroState"}, {*c.trainingFrame, "TrainingState"}}));
+        EXPECT_EQ(changes_,
+                  (std::vector<Change>{{0, "TrainingIntroState"}, {*c.trainingFrame, "TrainingState"}}));
         EXPECT_EQ(levelStarts, 1);
         EXPECT_EQ(stateAtLevelStart, "TrainingIntroState") << "level start is raised before the change";
     } else {
@@ -64,17 +66,16 @@ TEST_P(IntroHoldTest, FirstHoldAfterTheWaitStartsTrainingOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Holds, IntroHoldTest,
-    ::testing::Values(
-        HoldCase{"PressAndReleaseInsideTheWait", 18, 24, std::nullopt},
-        HoldCase{"ReleasedInTheFrameTheWaitEnds", 18, kWaitEndsFrame, std::nullopt},
-        HoldCase{"ReleasedAtTheFirstReport", 18, kFirstHoldReportFrame, std::nullopt},
-        HoldCase{"HeldAcrossTheEndOfTheWait", 18, 40, kFirstHoldReportFrame},
-        HoldCase{"HeldAndNeverReleased", 18, std::nullopt, kFirstHoldReportFrame},
-        HoldCase{"PressedInTheFrameTheWaitEnds", kWaitEndsFrame, 40, kFirstHoldReportFrame},
-        HoldCase{"PressedAtTheFirstReport", kFirstHoldReportFrame, 40, kFirstHoldReportFrame},
-        HoldCase{"OneFramePressLater", 45, 46, 45},
-        // Down and up in one frame: the pointer is never held, so there is no hold report.
-        HoldCase{"PressAndReleaseInOneFrame", 45, 45, std::nullopt}),
+    ::testing::Values(HoldCase{"PressAndReleaseInsideTheWait", 18, 24, std::nullopt},
+                      HoldCase{"ReleasedInTheFrameTheWaitEnds", 18, kWaitEndsFrame, std::nullopt},
+                      HoldCase{"ReleasedAtTheFirstReport", 18, kFirstHoldReportFrame, std::nullopt},
+                      HoldCase{"HeldAcrossTheEndOfTheWait", 18, 40, kFirstHoldReportFrame},
+                      HoldCase{"HeldAndNeverReleased", 18, std::nullopt, kFirstHoldReportFrame},
+                      HoldCase{"PressedInTheFrameTheWaitEnds", kWaitEndsFrame, 40, kFirstHoldReportFrame},
+                      HoldCase{"PressedAtTheFirstReport", kFirstHoldReportFrame, 40, kFirstHoldReportFrame},
+                      HoldCase{"OneFramePressLater", 45, 46, 45},
+                      // Down and up in one frame: the pointer is never held, so there is no hold report.
+                      HoldCase{"PressAndReleaseInOneFrame", 45, 45, std::nullopt}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(StateMachineTest, ASwitchDuringTheIntroWaitStartsTheWaitAgain) {
@@ -160,7 +161,8 @@ TEST_F(StateMachineTest, PauseStopsTheUpdateAndInputButNotThePhysicsStepOrLateHo
     EXPECT_EQ(paused.holds, 0) << "no input while paused";
     EXPECT_EQ(paused.lateUpdates, 10) << "late hooks ignore the pause";
     EXPECT_GT(paused.steps, 0u);
-    EXPECT_EQ(static_cast<std::uint64_t>(paused.fixedUpdates), paused.steps) << "physics-step hooks ignore the pause";
+    EXPECT_EQ(static_cast<std::uint64_t>(paused.fixedUpdates), paused.steps)
+        << "physics-step hooks ignore the pause";
 
     Manager().PauseGame(false);
     const Span resumed = run(5);
@@ -305,14 +307,15 @@ TEST_P(InterstitialTimerTest, MovesAtTheFirstFrameAfterEachDuration) {
 
 INSTANTIATE_TEST_SUITE_P(
     Remote, InterstitialTimerTest,
-    ::testing::Values(InterCase{"OffByDefault", {}, true, std::nullopt},
-                      InterCase{"OnWithTheDefaultDuration", {{"inter_ingame_training_v1.0", "true"}}, true, 120.0},
-                      InterCase{"OnInCapitals", {{"inter_ingame_training_v1.0", "TRUE"}}, true, 120.0},
-                      InterCase{"OnWithARemoteDuration",
-                                {{"inter_ingame_training_v1.0", "true"},
-                                 {"inter_ingame_training_duration_v1.0", "30"}},
-                                true, 30.0},
-                      InterCase{"OnButNeverInTraining", {{"inter_ingame_training_v1.0", "true"}}, false, std::nullopt}),
+    ::testing::Values(
+        InterCase{"OffByDefault", {}, true, std::nullopt},
+        InterCase{"OnWithTheDefaultDuration", {{"inter_ingame_training_v1.0", "true"}}, true, 120.0},
+        InterCase{"OnInCapitals", {{"inter_ingame_training_v1.0", "TRUE"}}, true, 120.0},
+        InterCase{"OnWithARemoteDuration",
+                  {{"inter_ingame_training_v1.0", "true"}, {"inter_ingame_training_duration_v1.0", "30"}},
+                  true,
+                  30.0},
+        InterCase{"OnButNeverInTraining", {{"inter_ingame_training_v1.0", "true"}}, false, std::nullopt}),
     [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

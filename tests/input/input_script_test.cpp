@@ -1,4 +1,6 @@
 // The input script's text format: what it accepts, what it refuses and with which message.
+#include "platform/input/input_script.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,21 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/input/input_script.h"
-
 namespace {
 
 using Kind = cv::ScriptEvent::Kind;
 
 TEST(InputScript, ReadsEveryEventKind) {
     const auto script = cv::InputScript::parse(
-        "0 move 10 20\n"
-        "0.5 down 540 1500\n"
-        "0.75 move 540.5 -3\n"
-        "1 up\n"
-        "1e1 click Match Button\n"
-        "12 pause on\n"
-        "13.25 pause off\n");
+        "0 move 10 20\n0.5 down 540 1500\n0.75 move 540.5 -3\n1 up\n1e1 click Match Button\n12 pause on\n13.25 pause off\n");
     ASSERT_TRUE(script) << script.error();
     const auto& e = script->events;
     ASSERT_EQ(e.size(), 7u);
@@ -45,14 +39,7 @@ TEST(InputScript, ReadsEveryEventKind) {
 
 TEST(InputScript, SkipsCommentsBlankLinesAndLineEnds) {
     const auto script = cv::InputScript::parse(
-        "\xEF\xBB\xBF# a scenario\r\n"
-        "\r\n"
-        "   \t  \n"
-        "1.0 down 100 200   # press the court\r\n"
-        "\t2.0\tup\t\r\n"
-        "3 click Play#no space before the comment\r\n"
-        "#4 down 1 1\n"
-        "4 pause on");  // no newline at the end
+        "\xEF\xBB\xBF# a scenario\r\n\r\n   \t  \n1.0 down 100 200   # press the court\r\n\t2.0\tup\t\r\n3 click Play#no space before the comment\r\n#4 down 1 1\n4 pause on");  // no newline at the end
     ASSERT_TRUE(script) << script.error();
     const auto& e = script->events;
     ASSERT_EQ(e.size(), 4u);
@@ -99,14 +86,16 @@ TEST(InputScript, RefusesBadLinesWithTheirNumber) {
         {"nan move 1 2", "input script line 2: time 'nan' must be a finite number"},
         {"inf move 1 2", "input script line 2: time 'inf' must be a finite number"},
         {"1e999 move 1 2", "input script line 2: time '1e999' is out of range"},
-        {"0.5 move 1 2", "input script line 2: time 0.5 is earlier than 1 on line 1: times must not go backwards"},
+        {"0.5 move 1 2",
+         "input script line 2: time 0.5 is earlier than 1 on line 1: times must not go backwards"},
         {"1 move", "input script line 2: 'move' needs X and Y"},
         {"1 move 3", "input script line 2: 'move' needs X and Y"},
         {"1 move 3 4 5", "input script line 2: unexpected '5' after 'move X Y'"},
         {"1 move x 4", "input script line 2: bad X 'x': expected a decimal number such as 1.5"},
         {"1 move 3 NaN", "input script line 2: Y 'NaN' must be a finite number"},
         {"1 move 3 -inf", "input script line 2: Y '-inf' must be a finite number"},
-        {"1 move 1e300 4", "input script line 2: X '1e300' is off any screen (at most 1000000 pixels either way)"},
+        {"1 move 1e300 4",
+         "input script line 2: X '1e300' is off any screen (at most 1000000 pixels either way)"},
         {"1 move 3 1e-400", "input script line 2: Y '1e-400' is out of range"},
         {"1 up 3", "input script line 2: unexpected '3' after 'up'"},
         {"1 click", "input script line 2: 'click' needs the name of a UI element"},
@@ -114,13 +103,14 @@ TEST(InputScript, RefusesBadLinesWithTheirNumber) {
         {"1 pause", "input script line 2: 'pause' needs on or off"},
         {"1 pause yes", "input script line 2: 'pause' takes on or off, not 'yes'"},
         {"1 pause on off", "input script line 2: unexpected 'off' after 'pause on'"},
-        {"1 dwn\x01\xff", "input script line 2: unknown event 'dwn\\x01\\xff' (expected down, move, up, click or pause)"},
+        {"1 dwn\x01\xff",
+         "input script line 2: unknown event 'dwn\\x01\\xff' (expected down, move, up, click or pause)"},
         {"1 aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa",
-         "input script line 2: unknown event 'aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa...' (expected down, move, up, click or "
-         "pause)"},
+         "input script line 2: unknown event 'aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa...' (expected down, move, up, click or pause)"},
     };
     for (const BadCase& c : cases) {
-        const auto script = cv::InputScript::parse(std::string("1 move 0 0\r\n") + c.text + "\r\n3 move 0 0\n");
+        const auto script =
+            cv::InputScript::parse(std::string("1 move 0 0\r\n") + c.text + "\r\n3 move 0 0\n");
         ASSERT_FALSE(script) << c.text;
         EXPECT_EQ(script.error(), c.message) << c.text;
     }
@@ -130,7 +120,8 @@ TEST(InputScript, RefusesPressesAndReleasesOutOfOrder) {
     const BadCase cases[] = {
         {"1 up", "input script line 1: 'up' while the pointer is not down"},
         {"1 down 1 1\n2 down 2 2", "input script line 2: 'down' while the pointer is already down (line 1)"},
-        {"1 down 1 1\n# held\n2 click Play", "input script line 3: 'click' while the pointer is down (line 1)"},
+        {"1 down 1 1\n# held\n2 click Play",
+         "input script line 3: 'click' while the pointer is down (line 1)"},
         {"1 click Play\n2 up", "input script line 2: 'up' while the pointer is not down"},
         {"1 down 1 1\n2 up\n3 up", "input script line 3: 'up' while the pointer is not down"},
     };
@@ -146,8 +137,7 @@ TEST(InputScript, RefusesPressesAndReleasesOutOfOrder) {
 TEST(InputScript, NeverCrashesOnArbitraryBytes) {
     std::mt19937 rng(12345);
     using namespace std::string_literals;
-    const std::string alphabet = "0123456789.e-+ \t\r\n#downmvupclickpaseof\x00\xff"
-                                 "nainf"s;
+    const std::string alphabet = "0123456789.e-+ \t\r\n#downmvupclickpaseof\x00\xffnainf"s;
     for (int round = 0; round < 5000; ++round) {
         std::string text(rng() % 80, '\0');
         for (char& ch : text) {
@@ -202,7 +192,8 @@ TEST_F(InputScriptFile, ReportsTheBadLineOfAFile) {
     std::ofstream(path, std::ios::binary) << "# warm-up\n0.5 down 10 10\n\n0.6 dwn\n";
     const auto script = cv::InputScript::load(path);
     ASSERT_FALSE(script);
-    EXPECT_EQ(script.error(), "input script line 4: unknown event 'dwn' (expected down, move, up, click or pause)");
+    EXPECT_EQ(script.error(),
+              "input script line 4: unknown event 'dwn' (expected down, move, up, click or pause)");
 }
 
 }  // namespace

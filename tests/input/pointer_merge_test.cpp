@@ -124,7 +124,8 @@ TEST(PointerAccess, ScreenSizeRefusesSizesGameCodeCannotDivideBy) {
     EXPECT_TRUE(input.set_screen_size({720, 1280}));
     EXPECT_EQ(cv::screen_size(), glm::vec2(720, 1280));
     cv::log::Capture capture;
-    for (const glm::vec2 bad : {glm::vec2{0, 1280}, glm::vec2{720, -1}, glm::vec2{INFINITY, 5}, glm::vec2{NAN, 5}}) {
+    for (const glm::vec2 bad :
+         {glm::vec2{0, 1280}, glm::vec2{720, -1}, glm::vec2{INFINITY, 5}, glm::vec2{NAN, 5}}) {
         EXPECT_FALSE(input.set_screen_size(bad));
         EXPECT_EQ(cv::screen_size(), glm::vec2(720, 1280));
     }

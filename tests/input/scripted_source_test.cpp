@@ -62,14 +62,11 @@ struct LandingCase {
 
 TEST(ScriptedSourceLanding, AnEventLandsInTheFirstFrameThatReachesItsTime) {
     const LandingCase cases[] = {
-        {FRAME, "0", 0},
-        {FRAME, "1.0", 60},          // frame 60 runs at 60 x 1/60 s
-        {FRAME, "1.01", 61},         // between frames: the later one
-        {FRAME, "0.0000005", 0},     // within the tolerance of frame 0
-        {FRAME, "0.00001", 1},
-        {0.02, "1.0", 50},           // 50 x 0.02f falls a hair short of 1.0: still frame 50
-        {0.02, "0.98", 49},
-        {0.1, "0.35", 4},
+        {FRAME, "0", 0},         {FRAME, "1.0", 60},  // frame 60 runs at 60 x 1/60 s
+        {FRAME, "1.01", 61},                          // between frames: the later one
+        {FRAME, "0.0000005", 0},                      // within the tolerance of frame 0
+        {FRAME, "0.00001", 1},   {0.02, "1.0", 50},   // 50 x 0.02f falls a hair short of 1.0: still frame 50
+        {0.02, "0.98", 49},      {0.1, "0.35", 4},
     };
     for (const LandingCase& c : cases) {
         cv::Engine engine;
@@ -188,8 +185,9 @@ TEST_F(ScriptedSource, UnknownElementSkipsTheClickWithAnErrorLine) {
             pressed = pressed || cv::pointer().down || cv::pointer().held;
         }
         EXPECT_FALSE(pressed);
-        EXPECT_TRUE(capture.contains("input script line 2: no UI element named 'Nowhere' to click: click skipped",
-                                     cv::log::Level::Error));
+        EXPECT_TRUE(
+            capture.contains("input script line 2: no UI element named 'Nowhere' to click: click skipped",
+                             cv::log::Level::Error));
         EXPECT_EQ(capture.count(cv::log::Level::Error), 1u);
         EXPECT_TRUE(source.finished());
     }

@@ -35,14 +35,14 @@ const std::string SHEET_CSV = "name,price\n\"Gold, Plus\",12\n";
 enum class Phase { Outside, AfterUpdate, AfterLateUpdate };
 
 class PhaseProbe : public cv::Component {
-  public:
+public:
     explicit PhaseProbe(Phase& phase) : phase_(phase) {}
 
-  protected:
+protected:
     void update() override { phase_ = Phase::AfterUpdate; }
     void late_update() override { phase_ = Phase::AfterLateUpdate; }
 
-  private:
+private:
     Phase& phase_;
 };
 
@@ -56,7 +56,7 @@ struct Delivery {
 };
 
 class HttpTest : public ::testing::Test {
-  protected:
+protected:
     HttpTest() {
         server_.get("/sheet", [](const httplib::Request&, httplib::Response& res) {
             res.set_header("X-Sheet", "prices");

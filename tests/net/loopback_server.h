@@ -27,7 +27,7 @@ struct Received {
 };
 
 class LoopbackServer {
-  public:
+public:
     using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
 
     explicit LoopbackServer(std::chrono::seconds max_life = std::chrono::seconds(60));
@@ -53,7 +53,7 @@ class LoopbackServer {
     // For handlers: waits `duration` or until the server stops; false when it stopped.
     bool wait_unless_stopping(std::chrono::milliseconds duration);
 
-  private:
+private:
     Handler recording(Handler handler);
 
     httplib::Server server_;

@@ -145,9 +145,7 @@ TEST(IsLoopbackHost, AcceptsOnlyPlainLoopbackHosts) {
         {"http://127.0.0.1\\@evil.com/", false},
         {"http://127.0.0.1 @evil.com/", false},
         {"http://127.0.0.1\t/", false},
-        {"http://l\xC3\xB6"
-         "calhost/",
-         false},
+        {"http://l\xC3\xB6calhost/", false},
         {"http://", false},
         {"", false},
         {"http:///x", false},

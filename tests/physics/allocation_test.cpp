@@ -26,7 +26,7 @@ namespace physics_test {
 namespace {
 
 class PhysicsAllocationTest : public PhysicsTest {
-  protected:
+protected:
     static void SetUpTestSuite() { btAlignedAllocSetCustom(&counting_bullet_alloc, &counting_bullet_free); }
     static void TearDownTestSuite() { btAlignedAllocSetCustom(nullptr, nullptr); }
 };

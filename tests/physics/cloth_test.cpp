@@ -9,7 +9,7 @@ namespace {
 constexpr float kRimHeight = 3.05f;
 
 class PhysicsClothTest : public PhysicsTest {
-  protected:
+protected:
     cv::Cloth& net(const std::string& name, const glm::vec3& rim_centre, const cv::ClothDef& def = {}) {
         return object(name, rim_centre).add_component<cv::Cloth>(def);
     }

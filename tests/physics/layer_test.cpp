@@ -8,7 +8,7 @@ namespace {
 constexpr int kBallLayer = 3;
 
 class PhysicsLayerTest : public PhysicsTest {
-  protected:
+protected:
     cv::SceneObject& ball_on_layer(const std::string& name, float height) {
         cv::SceneObject& b = ball(name, {0.0f, height, 0.0f}, 0.0f);
         b.set_layer(kBallLayer);

@@ -37,7 +37,7 @@ struct Contact {
 
 // Records contact callbacks; `on_contact` runs inside each one.
 class ContactLog : public cv::Component {
-  public:
+public:
     // Room for a long run, so that recording allocates nothing on the way.
     explicit ContactLog(std::string name = "") : name_(std::move(name)) { contacts.reserve(4096); }
 
@@ -57,7 +57,7 @@ class ContactLog : public cv::Component {
     }
     const std::string& name() const { return name_; }
 
-  protected:
+protected:
     void on_trigger_enter(cv::Collider& other) override { record("enter", other, {}); }
     void on_trigger_stay(cv::Collider& other) override { record("stay", other, {}); }
     void on_trigger_exit(cv::Collider& other) override { record("exit", other, {}); }
@@ -65,7 +65,7 @@ class ContactLog : public cv::Component {
         record("collision", *collision.collider, collision);
     }
 
-  private:
+private:
     void record(const char* kind, cv::Collider& other, const cv::Collision& collision) {
         Contact c{cv::physics()->step_count(), kind, other.object().name(), other.object().tag(), collision};
         contacts.push_back(c);
@@ -76,7 +76,7 @@ class ContactLog : public cv::Component {
 };
 
 class PhysicsTest : public ::testing::Test {
-  protected:
+protected:
     cv::Scene& scene() { return engine_.scene(); }
     cv::PhysicsWorld& world() { return *world_; }
 

@@ -6,7 +6,7 @@ namespace physics_test {
 namespace {
 
 class PhysicsTriggerTest : public PhysicsTest {
-  protected:
+protected:
     // A flat trigger band, as a meter band on a canvas: 0.1 wide, `height` tall, 1 mm thick.
     ContactLog& band(const std::string& name, float centre_y, float height) {
         cv::SceneObject& o = object(name, {0.0f, centre_y, 0.0f});

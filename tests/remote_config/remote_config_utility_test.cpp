@@ -349,10 +349,9 @@ TEST_F(RemoteGetters, JsonGetterFallsBackToTheDefaultOnBadJson) {
         ASSERT_TRUE(prices.has_value()) << stored;
         EXPECT_EQ(prices->Values, (std::vector<int>{5, 6})) << stored;
         EXPECT_EQ(capture_.count(cv::log::Level::Error), 1u) << stored;
-        EXPECT_TRUE(
-            capture_.contains("[REMOTE_CONFIG_UTIL] Parsing remote key income_upgrade_v1.0 failed using "
-                              "default value {\"prices\":[5,6]}.",
-                              cv::log::Level::Error))
+        EXPECT_TRUE(capture_.contains(
+            "[REMOTE_CONFIG_UTIL] Parsing remote key income_upgrade_v1.0 failed using default value {\"prices\":[5,6]}.",
+            cv::log::Level::Error))
             << stored;
     }
 }

@@ -146,9 +146,7 @@ protected:
 
 // A hold from 0.7 s to 1.3 s: the intro's first hold starts training and charges the meter; the
 // release throws the ball 0.16 to 0.2 s later.
-const char* const HOLD_SCRIPT =
-    "0.7 down 270 576\n"
-    "1.3 up\n";
+const char* const HOLD_SCRIPT = "0.7 down 270 576\n1.3 up\n";
 
 TEST_F(GameScreenshots, TrainingIntroShowsTheCourtAndTheHoop) {
     REQUIRE_DISPLAY();

@@ -24,9 +24,10 @@ inline bool HaveDisplay() {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     return (display && *display) || (wayland && *wayland) || (driver && *driver);
 }
-#define REQUIRE_DISPLAY()                                                                                 \
-    if (!::render_test::HaveDisplay()) GTEST_SKIP() << "no display: run under xvfb-run -a (scripts/test " \
-                                                       "does)"
+#define REQUIRE_DISPLAY()                                              \
+    if (!::render_test::HaveDisplay())                                 \
+    GTEST_SKIP() << "no display: run under xvfb-run -a (scripts/test " \
+                    "does)"
 
 inline Image LoadPng(const std::filesystem::path& file) {
     Image image;

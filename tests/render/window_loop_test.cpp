@@ -98,9 +98,9 @@ TEST_F(WindowLoop, IdleFramesAllocateNothing) {
                   }),
               0)
         << err_;
-    EXPECT_EQ(at_to - at_from, 0u)
-        << "allocations over " << (TO - FROM) << " idle frames; first frames: "
-        << ::testing::PrintToString(std::vector<std::uint64_t>(per_frame.begin(), per_frame.begin() + 10));
+    EXPECT_EQ(at_to - at_from, 0u) << "allocations over " << (TO - FROM) << " idle frames; first frames: "
+                                   << ::testing::PrintToString(std::vector<std::uint64_t>(
+                                          per_frame.begin(), per_frame.begin() + 10));
 }
 
 TEST_F(WindowLoop, TouchAndSpaceDriveThePointerAndEscapePauses) {

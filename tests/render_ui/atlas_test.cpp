@@ -28,8 +28,10 @@ struct PixelRect {
     int x0, y0, x1, y1;
 };
 PixelRect pixels_of(const AtlasImage& image, glm::vec2 uv_min, glm::vec2 uv_max) {
-    return {static_cast<int>(std::lround(uv_min.x * image.width)), static_cast<int>(std::lround(uv_min.y * image.height)),
-            static_cast<int>(std::lround(uv_max.x * image.width)), static_cast<int>(std::lround(uv_max.y * image.height))};
+    return {static_cast<int>(std::lround(uv_min.x * image.width)),
+            static_cast<int>(std::lround(uv_min.y * image.height)),
+            static_cast<int>(std::lround(uv_max.x * image.width)),
+            static_cast<int>(std::lround(uv_max.y * image.height))};
 }
 
 // Pixels inside the glyph's outline (distance past the edge value).
@@ -121,7 +123,8 @@ TEST(UiAtlas, NoTwoPiecesShareAPixel) {
     }
     // The white block is white.
     const glm::vec2 w = atlas().white_uv();
-    const std::uint8_t* p = image.pixel(static_cast<int>(w.x * image.width), static_cast<int>(w.y * image.height));
+    const std::uint8_t* p =
+        image.pixel(static_cast<int>(w.x * image.width), static_cast<int>(w.y * image.height));
     EXPECT_EQ(p[0] + p[1] + p[2] + p[3], 4 * 255);
 }
 

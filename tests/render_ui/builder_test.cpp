@@ -80,7 +80,7 @@ TEST_F(Builder, CanvasGroupAlphaScalesColoursAndZeroEmitsNothing) {
         float expected;  // < 0: nothing drawn
     };
     const Case cases[] = {
-        {1.0f, 1.0f, 1.0f, 1.0f},  {0.5f, 1.0f, 1.0f, 0.5f}, {0.5f, 0.5f, 1.0f, 0.25f},
+        {1.0f, 1.0f, 1.0f, 1.0f},  {0.5f, 1.0f, 1.0f, 0.5f},  {0.5f, 0.5f, 1.0f, 0.25f},
         {1.0f, 1.0f, 0.4f, 0.4f},  {0.5f, 1.0f, 0.5f, 0.25f}, {0.0f, 1.0f, 1.0f, -1.0f},
         {1.0f, 0.0f, 1.0f, -1.0f}, {1.0f, 1.0f, 0.0f, -1.0f}, {0.001f, 1.0f, 1.0f, -1.0f},
     };
@@ -101,7 +101,8 @@ TEST_F(Builder, CanvasGroupAlphaScalesColoursAndZeroEmitsNothing) {
         EXPECT_NEAR(first_colour(vertices_of(&image)).a, c.expected, 1.0f / 255.0f);
         const auto glyphs = vertices_of(&text);
         ASSERT_EQ(glyphs.size(), 4u * 4u);
-        for (const auto& v : glyphs) EXPECT_NEAR(cv::render::unpack_color(v.color).a, c.expected, 1.0f / 255.0f);
+        for (const auto& v : glyphs)
+            EXPECT_NEAR(cv::render::unpack_color(v.color).a, c.expected, 1.0f / 255.0f);
     }
 
     // A group that ignores its parents shows through a parent at alpha 0; a disabled one changes nothing.
@@ -212,7 +213,8 @@ TEST_F(Builder, FilledImagesCoverTheirFillAmount) {
         const float full = (hi.x - lo.x) * (hi.y - lo.y);
         EXPECT_NEAR(area_of(&image) / full, c.covered, 1e-3f);
         for (const auto& v : vertices_of(&image)) {
-            const glm::vec2 f{(v.position.x - lo.x) / (hi.x - lo.x), ((H - v.position.y) - lo.y) / (hi.y - lo.y)};
+            const glm::vec2 f{(v.position.x - lo.x) / (hi.x - lo.x),
+                              ((H - v.position.y) - lo.y) / (hi.y - lo.y)};
             EXPECT_GE(f.x, c.part_min.x - 1e-3f);
             EXPECT_GE(f.y, c.part_min.y - 1e-3f);
             EXPECT_LE(f.x, c.part_max.x + 1e-3f);
@@ -380,7 +382,8 @@ TEST_F(Builder, TheCashIconAppearsInlineInACanvasText) {
     EXPECT_EQ(quads[0].color, glm::vec4(1.0f, 1.0f, 0.0f, 1.0f));
     // Screen x grows along the line: "GET" before the icon, "+250" after it, all on one row.
     for (std::size_t i = 0; i < icon; ++i) EXPECT_LT(quads[i].bounds.center().x, quads[icon].bounds.min.x);
-    for (std::size_t i = icon + 1; i < quads.size(); ++i) EXPECT_GT(quads[i].bounds.center().x, quads[icon].bounds.max.x);
+    for (std::size_t i = icon + 1; i < quads.size(); ++i)
+        EXPECT_GT(quads[i].bounds.center().x, quads[icon].bounds.max.x);
     for (const auto& q : quads) {
         EXPECT_LT(q.bounds.min.y, quads[icon].bounds.max.y);
         EXPECT_GT(q.bounds.max.y, quads[icon].bounds.min.y);

@@ -48,14 +48,15 @@ protected:
 
 TEST_F(ContentCanvases, EveryShownScreenDrawsWithItsOwnDrawings) {
     cv::log::Capture capture;
-    scene_.instantiate(cv::Template{"Screens", [](cv::SceneObject& root) {
-                                        root.scene().create_object("EventSystem", &root).add_component<cv::ui::EventSystem>();
-                                        templates::AddCurrencyManager(root);
-                                        templates::AddAnimatedTextCanvas(root);
-                                        templates::AddCurrencyCanvas(root);
-                                        templates::AddHoveringTextCanvas(root);
-                                        templates::AddSettingsCanvas(root);
-                                    }});
+    scene_.instantiate(cv::Template{
+        "Screens", [](cv::SceneObject& root) {
+            root.scene().create_object("EventSystem", &root).add_component<cv::ui::EventSystem>();
+            templates::AddCurrencyManager(root);
+            templates::AddAnimatedTextCanvas(root);
+            templates::AddCurrencyCanvas(root);
+            templates::AddHoveringTextCanvas(root);
+            templates::AddSettingsCanvas(root);
+        }});
     step();
     ASSERT_NE(SettingsUIController::Instance(), nullptr);
     CurrencyCanvasController::Instance()->Show();
@@ -68,7 +69,8 @@ TEST_F(ContentCanvases, EveryShownScreenDrawsWithItsOwnDrawings) {
     int images = 0;
     int texts = 0;
     for (const auto* image : scene_.find_all<cv::ui::Image>()) {
-        const cv::SceneObject* canvas_object = cv::ui::canvas_of(image->object()) ? &cv::ui::canvas_of(image->object())->object() : nullptr;
+        const cv::SceneObject* canvas_object =
+            cv::ui::canvas_of(image->object()) ? &cv::ui::canvas_of(image->object())->object() : nullptr;
         ASSERT_NE(canvas_object, nullptr);
         const bool shown = canvas_object->get_component<cv::ui::Canvas>()->enabled();
         if (!shown || image->color().a <= 0.0f) continue;

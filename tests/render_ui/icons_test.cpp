@@ -1,5 +1,7 @@
 // The program's icons: every sprite the content names has a drawing, inline sprite tags find
 // theirs, and unknown names give the placeholder.
+#include "platform/render/icons.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,7 +11,6 @@
 #include <string>
 
 #include "game/presentation/SettingsButtonComponent.h"
-#include "platform/render/icons.h"
 #include "tests/render_ui/render_ui_fixture.h"
 
 namespace {
@@ -113,7 +114,8 @@ TEST(Icons, BackgroundsAreNineSlicedAndIconsAreNot) {
         EXPECT_LT(f.border.x + f.border.z, f.size.x) << name;
         EXPECT_LT(f.border.y + f.border.w, f.size.y) << name;
     }
-    for (const char* name : {"ic_cash", "ic_settings", "star", "logo_la_pumas"}) EXPECT_FALSE(icons.find(name).sliced()) << name;
+    for (const char* name : {"ic_cash", "ic_settings", "star", "logo_la_pumas"})
+        EXPECT_FALSE(icons.find(name).sliced()) << name;
 }
 
 TEST(Icons, InlineSpriteTagsFindTheirIcon) {
@@ -128,16 +130,12 @@ TEST(Icons, InlineSpriteTagsFindTheirIcon) {
         glm::vec2 expected;
     };
     const Case cases[] = {
-        {"cash", "", 0, cash},   // <sprite="cash" index=0>
-        {"cash", "", -1, cash},  // <sprite="cash">
-        {"cash", "", 3, none},   // the cash set has one sprite
-        {"", "star", -1, star},  // <sprite name="star">
-        {"cash", "star", 0, star},
-        {"", "", 0, cash},  // <sprite=0>: the default set starts with cash
-        {"", "", 2, star},
-        {"", "", 99, none},
-        {"", "", -7, none},
-        {"nonsense", "", 0, none},
+        {"cash", "", 0, cash},                         // <sprite="cash" index=0>
+        {"cash", "", -1, cash},                        // <sprite="cash">
+        {"cash", "", 3, none},                         // the cash set has one sprite
+        {"", "star", -1, star},                        // <sprite name="star">
+        {"cash", "star", 0, star}, {"", "", 0, cash},  // <sprite=0>: the default set starts with cash
+        {"", "", 2, star},         {"", "", 99, none}, {"", "", -7, none}, {"nonsense", "", 0, none},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(icons.inline_sprite(c.asset, c.name, c.index).uv_min, c.expected)

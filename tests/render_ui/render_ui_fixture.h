@@ -52,9 +52,11 @@ protected:
     static constexpr double FRAME = 1.0 / 60.0;
 
     // A root canvas with the game's scaler settings (reference 1080 x 1920).
-    cv::SceneObject& make_canvas(const std::string& name, int sort_order = 0, cv::SceneObject* parent = nullptr);
+    cv::SceneObject& make_canvas(const std::string& name, int sort_order = 0,
+                                 cv::SceneObject* parent = nullptr);
     // An element placed by canvas-unit corners relative to its parent's bottom-left corner.
-    cv::SceneObject& make_element(cv::SceneObject& parent, const std::string& name, glm::vec2 min, glm::vec2 max);
+    cv::SceneObject& make_element(cv::SceneObject& parent, const std::string& name, glm::vec2 min,
+                                  glm::vec2 max);
     cv::ui::Image& make_image(cv::SceneObject& parent, const std::string& name, glm::vec2 min, glm::vec2 max,
                               const std::string& sprite = "");
     cv::ui::Text& make_text(cv::SceneObject& parent, const std::string& name, glm::vec2 min, glm::vec2 max,

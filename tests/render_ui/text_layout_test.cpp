@@ -126,7 +126,8 @@ TEST(TextLayout, LongTextsWrapAtSpacesWithinTheWidth) {
     for (const auto& line : lines) EXPECT_LE(line.right - line.left, narrow.width() + 1e-3f);
     // Lines follow each other down the rectangle, a line height apart.
     const float step = atlas().font().metrics(cv::render::FontStyle::Regular).line_height() * 40.0f;
-    for (std::size_t i = 1; i < lines.size(); ++i) EXPECT_NEAR(lines[i - 1].baseline - lines[i].baseline, step, 1e-3f);
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        EXPECT_NEAR(lines[i - 1].baseline - lines[i].baseline, step, 1e-3f);
     // Nothing is lost: every visible character is still drawn.
     EXPECT_EQ(layout.quads().size(), std::string("thequickbrownfoxjumpsoverthelazydog").size());
 
@@ -162,8 +163,9 @@ TEST(TextLayout, TagsChangeColourSizeFaceAndCase) {
     TextLayout layout(atlas());
     TextStyle s = style(40.0f);
     s.color = {0.2f, 0.4f, 0.6f, 0.5f};
-    layout.layout("<color=#FF0000>R</color>G<alpha=#80>A</alpha><size=50%>s</size>s<b>B</b>B<uppercase>up</uppercase>",
-                  s, kBox);
+    layout.layout(
+        "<color=#FF0000>R</color>G<alpha=#80>A</alpha><size=50%>s</size>s<b>B</b>B<uppercase>up</uppercase>",
+        s, kBox);
     const auto& q = layout.quads();
     ASSERT_EQ(q.size(), 9u);
     EXPECT_EQ(q[0].character, U'R');
@@ -220,7 +222,8 @@ TEST(TextLayout, FullyTransparentGlyphsAndEmptyTextsGiveNoQuads) {
     layout.layout("", style(40.0f), kBox);
     EXPECT_TRUE(layout.quads().empty());
     EXPECT_TRUE(layout.lines().empty());
-    for (const float size : {0.0f, -5.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+    for (const float size :
+         {0.0f, -5.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
         layout.layout("text", style(size), kBox);
         EXPECT_TRUE(layout.quads().empty()) << size;
     }
@@ -242,7 +245,8 @@ TEST(TextLayout, ArbitraryBytesNeverBreakTheLayout) {
         std::string text;
         const int length = static_cast<int>(random() % 40);
         for (int k = 0; k < length; ++k) text += alphabet[random() % alphabet.size()];
-        layout.layout(text, style(20.0f + static_cast<float>(random() % 60), static_cast<Alignment>(random() % 9)),
+        layout.layout(text,
+                      style(20.0f + static_cast<float>(random() % 60), static_cast<Alignment>(random() % 9)),
                       Rect{{0.0f, 0.0f}, {static_cast<float>(random() % 400), 100.0f}});
         // At most one quad per byte, and every quad is a real rectangle.
         ASSERT_LE(layout.quads().size(), text.size()) << text;

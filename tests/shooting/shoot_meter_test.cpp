@@ -306,7 +306,8 @@ TEST_F(ShootMeterTest, AZoneChangeWhileChargingHidesTheMeterAndResizesThePerfect
     // The meter came with the user's player in the level's first frame.
     const float authored = zone->m_shootBarProperties.m_perfectHeight;
     Arm();
-    EXPECT_FLOAT_EQ(Element("Bar/Perfect").transform().local_scale().y, authored) << "sized on first activation";
+    EXPECT_FLOAT_EQ(Element("Bar/Perfect").transform().local_scale().y, authored)
+        << "sized on first activation";
 
     finger_->press(kCourtPoint);
     Frames(10);

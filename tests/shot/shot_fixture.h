@@ -231,7 +231,6 @@ protected:
         const auto& lucky = UserAccuracy().GetSuccessShotsIndex();
         return std::find(lucky.begin(), lucky.end(), shotIndex % 100) != lucky.end();
     }
-
 };
 
 class SmallScene : public ShotTestBase {

@@ -25,7 +25,7 @@ constexpr std::int32_t WRITE_FAILED = -1;
 // A forked child running `body` with the write end of a pipe; killed with SIGKILL when the test
 // says so or, at the latest, when this object goes away.
 class Child {
-  public:
+public:
     template <typename Body>
     explicit Child(Body&& body) {
         int fds[2];
@@ -72,7 +72,7 @@ class Child {
         return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
     }
 
-  private:
+private:
     pid_t pid_ = -1;
     int read_fd_ = -1;
 };

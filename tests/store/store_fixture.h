@@ -13,8 +13,8 @@ namespace store_test {
 
 namespace fs = std::filesystem;
 
-using test_support::TempFolder;
 using test_support::read_bytes;
+using test_support::TempFolder;
 using test_support::write_bytes;
 
 inline fs::path with_suffix(const fs::path& path, const std::string& suffix) {
@@ -25,7 +25,7 @@ inline fs::path with_suffix(const fs::path& path, const std::string& suffix) {
 
 // A plain connection, for setting up files the store did not write and for checking what it did.
 class RawDb {
-  public:
+public:
     explicit RawDb(const fs::path& path) {
         if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
             SQLITE_OK) {
@@ -60,7 +60,7 @@ class RawDb {
         return result;
     }
 
-  private:
+private:
     sqlite3* db_ = nullptr;
 };
 

@@ -279,8 +279,7 @@ TEST(StoreOddFiles, ExtraTablesBesidePrefsAreLeftAlone) {
     {
         RawDb raw(path);
         raw.exec(
-            "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER); INSERT INTO prefs VALUES('level', 4);"
-            "CREATE TABLE notes(text TEXT); INSERT INTO notes VALUES('hello')");
+            "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER); INSERT INTO prefs VALUES('level', 4);CREATE TABLE notes(text TEXT); INSERT INTO notes VALUES('hello')");
     }
     cv::log::Capture capture;
     auto store = Store::open(path);
@@ -336,7 +335,7 @@ TEST(StoreOddFiles, AFolderThatCannotBeMadeGivesAnInMemoryStore) {
 // on a full disk. Permission bits would not do: the tests run as root. Only the soft limit moves,
 // so it can be put back; SIGXFSZ is ignored meanwhile, as its default would end the process.
 class FileWritesFail {
-  public:
+public:
     FileWritesFail() {
         getrlimit(RLIMIT_FSIZE, &saved_);
         old_handler_ = signal(SIGXFSZ, SIG_IGN);
@@ -351,7 +350,7 @@ class FileWritesFail {
     FileWritesFail(const FileWritesFail&) = delete;
     FileWritesFail& operator=(const FileWritesFail&) = delete;
 
-  private:
+private:
     rlimit saved_{};
     sighandler_t old_handler_ = SIG_DFL;
 };

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 // ---- The operations, on a file and in memory ---------------------------------------------------
 
 class StoreOperations : public ::testing::TestWithParam<bool> {
-  protected:
+protected:
     void SetUp() override {
         store_ = GetParam() ? Store::open(folder_ / "prefs.sqlite3") : Store::open_in_memory();
         ASSERT_NE(store_, nullptr);

@@ -1,9 +1,8 @@
 // The pointer event hub: press, hold and release, swipes, double clicks, switching input off.
 #include <gtest/gtest.h>
 
-#include <glm/geometric.hpp>
-
 #include <cstdint>
+#include <glm/geometric.hpp>
 #include <string>
 #include <vector>
 
@@ -32,9 +31,9 @@ protected:
     }
     void TearDown() override {
         // The hub's events and flags are static: leave them as a fresh game would find them.
-        for (cv::Event<glm::vec2>* e : {&BraskInputManager::OnDown, &BraskInputManager::OnHold,
-                                        &BraskInputManager::OnUp, &BraskInputManager::OnSwipe,
-                                        &BraskInputManager::OnDoubleClick}) {
+        for (cv::Event<glm::vec2>* e :
+             {&BraskInputManager::OnDown, &BraskInputManager::OnHold, &BraskInputManager::OnUp,
+              &BraskInputManager::OnSwipe, &BraskInputManager::OnDoubleClick}) {
             e->clear();
         }
         BraskInputManager::GetInput = true;
@@ -87,10 +86,10 @@ TEST_F(Hub, ReportsPressHoldAndRelease) {
 
 TEST_F(Hub, DoubleClickWithinTheWindowAndTheWindowStaysOpen) {
     // Releases at frames 2, 11 (0.15 s later) and 13 (0.183 s after the first).
-    tap(2);   // frames 0..2
-    steps(2); // frames 3, 4
-    tap(6);   // frames 5..11
-    tap(1);   // frames 12, 13
+    tap(2);    // frames 0..2
+    steps(2);  // frames 3, 4
+    tap(6);    // frames 5..11
+    tap(1);    // frames 12, 13
     const auto doubles = only("double");
     ASSERT_EQ(doubles.size(), 2u);
     EXPECT_EQ(doubles[0].frame, 11u);
@@ -99,11 +98,11 @@ TEST_F(Hub, DoubleClickWithinTheWindowAndTheWindowStaysOpen) {
 }
 
 TEST_F(Hub, ReleasesFartherApartThanTheWindowAreNoDoubleClick) {
-    tap(1);    // released at frame 1
-    steps(12); // frames 2..13
-    tap(1);    // released at frame 15, 0.233 s later: opens a new window
+    tap(1);     // released at frame 1
+    steps(12);  // frames 2..13
+    tap(1);     // released at frame 15, 0.233 s later: opens a new window
     EXPECT_TRUE(only("double").empty());
-    tap(1);    // frame 17, 0.033 s after the last: a double click
+    tap(1);  // frame 17, 0.033 s after the last: a double click
     const auto doubles = only("double");
     ASSERT_EQ(doubles.size(), 1u);
     EXPECT_EQ(doubles[0].frame, 17u);

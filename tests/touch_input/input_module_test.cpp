@@ -1,9 +1,8 @@
 // The touch input modules stepped once per frame by a component, as the game's input manager does.
 #include <gtest/gtest.h>
 
-#include <glm/geometric.hpp>
-
 #include <cmath>
+#include <glm/geometric.hpp>
 #include <memory>
 #include <string>
 #include <vector>
@@ -101,12 +100,12 @@ TEST_P(ModuleTest, HoldMeasuresDeltaAndOffsetScaledByNormalizerAndSensitivity) {
     step();
     finger_.move({110, 140});
     step();
-    EXPECT_EQ(module_->Delta(), glm::vec2(30.0f, 30.0f));   // (10, 40) x (3, 0.75)
+    EXPECT_EQ(module_->Delta(), glm::vec2(30.0f, 30.0f));  // (10, 40) x (3, 0.75)
     EXPECT_EQ(module_->Offset(), glm::vec2(30.0f, 30.0f));
     finger_.move({120, 100});
     step();
     EXPECT_EQ(module_->Delta(), glm::vec2(30.0f, -30.0f));  // (10, -40) x (3, 0.75)
-    EXPECT_EQ(module_->Offset(), glm::vec2(60.0f, 0.0f));    // (20, 0) x (3, 0.75)
+    EXPECT_EQ(module_->Offset(), glm::vec2(60.0f, 0.0f));   // (20, 0) x (3, 0.75)
     EXPECT_FLOAT_EQ(module_->NormalizedDelta().x, 0.03f);
     EXPECT_FLOAT_EQ(module_->NormalizedOffset().x, 0.06f);
     step();  // held without moving

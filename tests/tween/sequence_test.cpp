@@ -22,7 +22,7 @@ struct Piece {
 };
 
 class SequenceTest : public TweenTest {
-  protected:
+protected:
     cv::Tween piece(Probe& p, float seconds) {
         return tweens().value_float(0.0f, 1.0f, seconds, p.setter()).set_ease(cv::Ease::Linear);
     }

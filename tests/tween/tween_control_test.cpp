@@ -324,10 +324,11 @@ TEST_F(TweenTest, ASetterMayKillItsOwnTween) {
     Calls calls;
     cv::Tween cost;
     cost = tweens()
-               .value_float(0.0f, 10.0f, 1.0f, [&](float v) {
-                   exhaustion = v;
-                   if (v >= 5.0f) cost.kill();
-               })
+               .value_float(0.0f, 10.0f, 1.0f,
+                            [&](float v) {
+                                exhaustion = v;
+                                if (v >= 5.0f) cost.kill();
+                            })
                .set_ease(cv::Ease::Linear)
                .on_update(calls.add("update"))
                .on_complete(calls.add("complete"))

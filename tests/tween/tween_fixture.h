@@ -22,11 +22,11 @@ inline constexpr double kFrame = 1.0 / 60.0;
 // A component that runs an action in its update or late update (to act at a given point of the
 // frame).
 class Hook : public cv::Component {
-  public:
+public:
     std::function<void()> on_update;
     std::function<void()> on_late_update;
 
-  protected:
+protected:
     void update() override {
         if (on_update) on_update();
     }
@@ -36,7 +36,7 @@ class Hook : public cv::Component {
 };
 
 class TweenTest : public ::testing::Test {
-  protected:
+protected:
     TweenTest() : tweens_(engine_.add_module<cv::TweenManager>()) {}
 
     cv::Engine& engine() { return engine_; }
@@ -51,7 +51,7 @@ class TweenTest : public ::testing::Test {
 
     cv::SceneObject& object(std::string name = "object") { return scene().create_object(std::move(name)); }
 
-  private:
+private:
     cv::Engine engine_;
     cv::TweenManager& tweens_;
     int frames_ = 0;
