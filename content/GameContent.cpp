@@ -61,15 +61,6 @@ struct StatesFile {
     }
 };
 
-template <typename T>
-cv::Result<T> ReadFile(const std::filesystem::path& file) {
-    auto node = cv::json::load(file);
-    if (!node) return cv::Error{node.error()};
-    auto record = cv::json::read_record<T>(*node);
-    if (!record) return cv::Error{file.filename().string() + ": " + record.error()};
-    return std::move(record).value();
-}
-
 cv::Result<DataHolder> ToHolder(const HolderRecord& record, const std::string& where) {
     DataHolder holder;
     if (!record.templateName.empty()) {
@@ -105,25 +96,23 @@ cv::Result<std::unique_ptr<GameContent>> LoadGameContent(const std::filesystem::
     content->constantDataHolders.m_userBall = cv::templates().find(templates::kUserBall);
     content->constantDataHolders.m_opponentBall = cv::templates().find(templates::kOpponentBall);
 
-    auto states = ReadFile<StatesFile>(dataDir / "states.json");
-    if (!states) return cv::Error{states.error()};
+    const auto states = CV_TRY(cv::json::load_record<StatesFile>(dataDir / "states.json"));
     const std::pair<State**, const std::string*> wiring[] = {
-        {&content->wiring.TrainingState, &states->TrainingState},
-        {&content->wiring.MatchState, &states->MatchState},
-        {&content->wiring.VersusState, &states->VersusState},
-        {&content->wiring.TrainingIntroState, &states->TrainingIntroState},
-        {&content->wiring.MatchIntroState, &states->MatchIntroState},
-        {&content->wiring.MatchFinishState, &states->MatchFinishState},
+        {&content->wiring.TrainingState, &states.TrainingState},
+        {&content->wiring.MatchState, &states.MatchState},
+        {&content->wiring.VersusState, &states.VersusState},
+        {&content->wiring.TrainingIntroState, &states.TrainingIntroState},
+        {&content->wiring.MatchIntroState, &states.MatchIntroState},
+        {&content->wiring.MatchFinishState, &states.MatchFinishState},
     };
     for (const auto& [slot, name] : wiring) {
         *slot = content->FindState(*name);
         if (!*slot) return cv::Error{"states.json: unknown state '" + *name + "'"};
     }
 
-    auto levels = ReadFile<LevelsFile>(dataDir / "levels.json");
-    if (!levels) return cv::Error{levels.error()};
-    for (std::size_t i = 0; i < levels->levels.size(); ++i) {
-        const LevelRecord& record = levels->levels[i];
+    const auto levels = CV_TRY(cv::json::load_record<LevelsFile>(dataDir / "levels.json"));
+    for (std::size_t i = 0; i < levels.levels.size(); ++i) {
+        const LevelRecord& record = levels.levels[i];
         const std::string where = "levels.json: levels[" + std::to_string(i) + "]";
         auto level = std::make_unique<Level>();
         level->name = record.name;
@@ -136,14 +125,10 @@ cv::Result<std::unique_ptr<GameContent>> LoadGameContent(const std::filesystem::
         };
         for (const auto& [from, to] : holders) {
             if (!from->has_value()) continue;
-            auto holder = ToHolder(**from, where);
-            if (!holder) return cv::Error{holder.error()};
-            *to = *holder;
+            *to = CV_TRY(ToHolder(**from, where));
         }
         for (const HolderRecord& readable : record.readables) {
-            auto holder = ToHolder(readable, where);
-            if (!holder) return cv::Error{holder.error()};
-            level->readableDataHolders.push_back(*holder);
+            level->readableDataHolders.push_back(CV_TRY(ToHolder(readable, where)));
         }
         content->levelList.levels.push_back(level.get());
         content->levels.push_back(std::move(level));
@@ -151,20 +136,10 @@ cv::Result<std::unique_ptr<GameContent>> LoadGameContent(const std::filesystem::
     if (content->levelList.levels.size() < 2)
         return cv::Error{"levels.json: the level list needs the training and the match level"};
 
-    auto cameras = LoadCameraContent(dataDir / "camera_sections.json");
-    if (!cameras) return cv::Error{cameras.error()};
-    content->cameras = std::move(cameras).value();
-    auto zones = LoadZoneContent(dataDir / "zones.json");
-    if (!zones) return cv::Error{zones.error()};
-    content->zones = std::move(zones).value();
-    auto environments = LoadEnvironmentContent(dataDir / "environments.json", content->cameras);
-    if (!environments) return cv::Error{environments.error()};
-    content->environments = std::move(environments).value();
-    auto feedback = LoadFeedbackContent(dataDir);
-    if (!feedback) return cv::Error{feedback.error()};
-    content->feedback = std::move(feedback).value();
-    auto league = LoadLeagueContent(dataDir / "league.json");
-    if (!league) return cv::Error{league.error()};
-    content->league = std::move(league).value();
+    content->cameras = CV_TRY(LoadCameraContent(dataDir / "camera_sections.json"));
+    content->zones = CV_TRY(LoadZoneContent(dataDir / "zones.json"));
+    content->environments = CV_TRY(LoadEnvironmentContent(dataDir / "environments.json", content->cameras));
+    content->feedback = CV_TRY(LoadFeedbackContent(dataDir));
+    content->league = CV_TRY(LoadLeagueContent(dataDir / "league.json"));
     return content;
 }
