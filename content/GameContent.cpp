@@ -1,14 +1,51 @@
 #include "content/GameContent.h"
 
-#include <array>
+#include <cassert>
+#include <iterator>
 
 #include "content/PlacementRecord.h"
 #include "content/templates/Basketball.h"
 #include "content/templates/Templates.h"
+#include "game/game_flow/StateMachine.h"
+#include "game/game_flow/TrainingIntroState.h"
+#include "game/game_flow/TrainingState.h"
 #include "platform/json/reader.h"
 #include "platform/json/record.h"
 
 namespace {
+
+// --- The state table -----------------------------------------------------------------------------
+// Where a state's name (as level files and reports call it) meets the machine's slot it fills and
+// the class of its asset; read once, when the content is made. A state whose slot exists gets its
+// class by putting Make<TheClass> in place of PlainState in its row; a new state is its class, a
+// slot in StateMachine and a row here.
+
+template <typename T>
+std::unique_ptr<State> Make(std::string_view /*name*/) {
+    return std::make_unique<T>();
+}
+
+// A state that does nothing yet: the match flow's states until their classes join the game.
+std::unique_ptr<State> PlainState(std::string_view name) {
+    return std::make_unique<State>(std::string(name));
+}
+
+struct StateRow {
+    std::string_view name;
+    State* StateMachine::*slot;
+    std::unique_ptr<State> (*make)(std::string_view name);
+};
+
+const StateRow kStateTable[] = {
+    {"TrainingIntroState", &StateMachine::TrainingIntroState, Make<TrainingIntroState>},
+    {"TrainingState", &StateMachine::TrainingState, Make<TrainingState>},
+    {"MatchState", &StateMachine::MatchState, PlainState},
+    {"VersusState", &StateMachine::VersusState, PlainState},
+    {"MatchIntroState", &StateMachine::MatchIntroState, PlainState},
+    {"MatchFinishState", &StateMachine::MatchFinishState, PlainState},
+};
+
+// --- Level files ---------------------------------------------------------------------------------
 
 // A level piece: a template name and its placement, written flat in the level file.
 struct HolderRecord : PlacementRecord {
@@ -43,24 +80,6 @@ struct LevelsFile {
     void read(cv::json::Reader& r) { r.member("levels", levels); }
 };
 
-struct StatesFile {
-    std::string TrainingState = "TrainingState";
-    std::string MatchState = "MatchState";
-    std::string VersusState = "VersusState";
-    std::string TrainingIntroState = "TrainingIntroState";
-    std::string MatchIntroState = "MatchIntroState";
-    std::string MatchFinishState = "MatchFinishState";
-
-    void read(cv::json::Reader& r) {
-        r.member("TrainingState", TrainingState);
-        r.member("MatchState", MatchState);
-        r.member("VersusState", VersusState);
-        r.member("TrainingIntroState", TrainingIntroState);
-        r.member("MatchIntroState", MatchIntroState);
-        r.member("MatchFinishState", MatchFinishState);
-    }
-};
-
 cv::Result<DataHolder> ToHolder(const HolderRecord& record, const std::string& where) {
     DataHolder holder;
     if (!record.templateName.empty()) {
@@ -74,16 +93,23 @@ cv::Result<DataHolder> ToHolder(const HolderRecord& record, const std::string& w
 }  // namespace
 
 GameContent::GameContent() {
+    for (const StateRow& row : kStateTable) {
+        states.push_back(row.make(row.name));
+        assert(states.back()->Name() == row.name && "a state class names itself as its row does");
+    }
     gameMode.constantDataHolders = &constantDataHolders;
     gameScene = templates::GameScene(*this);
 }
 
-State* GameContent::FindState(std::string_view name) {
-    for (State* s : std::array<State*, 6>{&trainingIntroState, &trainingState, &matchState, &versusState,
-                                          &matchIntroState, &matchFinishState}) {
-        if (s->Name() == name) return s;
+State* GameContent::FindState(std::string_view name) const {
+    for (const auto& s : states) {
+        if (s->Name() == name) return s.get();
     }
     return nullptr;
+}
+
+void GameContent::WireStates(StateMachine& machine) const {
+    for (std::size_t i = 0; i < std::size(kStateTable); ++i) machine.*kStateTable[i].slot = states[i].get();
 }
 
 std::filesystem::path DefaultContentDir() {
@@ -95,20 +121,6 @@ cv::Result<std::unique_ptr<GameContent>> LoadGameContent(const std::filesystem::
     auto content = std::make_unique<GameContent>();
     content->constantDataHolders.m_userBall = cv::templates().find(templates::kUserBall);
     content->constantDataHolders.m_opponentBall = cv::templates().find(templates::kOpponentBall);
-
-    const auto states = CV_TRY(cv::json::load_record<StatesFile>(dataDir / "states.json"));
-    const std::pair<State**, const std::string*> wiring[] = {
-        {&content->wiring.TrainingState, &states.TrainingState},
-        {&content->wiring.MatchState, &states.MatchState},
-        {&content->wiring.VersusState, &states.VersusState},
-        {&content->wiring.TrainingIntroState, &states.TrainingIntroState},
-        {&content->wiring.MatchIntroState, &states.MatchIntroState},
-        {&content->wiring.MatchFinishState, &states.MatchFinishState},
-    };
-    for (const auto& [slot, name] : wiring) {
-        *slot = content->FindState(*name);
-        if (!*slot) return cv::Error{"states.json: unknown state '" + *name + "'"};
-    }
 
     const auto levels = CV_TRY(cv::json::load_record<LevelsFile>(dataDir / "levels.json"));
     for (std::size_t i = 0; i < levels.levels.size(); ++i) {

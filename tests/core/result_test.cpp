@@ -1,10 +1,10 @@
 // CV_TRY: a failure leaves the function at once with its message; a success gives the value.
+#include "platform/core/result.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
-
-#include "platform/core/result.h"
 
 namespace {
 
@@ -54,7 +54,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, CvTry,
                          ::testing::Values(TryCase{"both_pass", "abc", 2, "***", ""},
                                            TryCase{"first_fails", "", 0, "", "empty text"},
                                            TryCase{"second_fails", "abcd", 1, "", "too long: 4"}),
-                         [](const ::testing::TestParamInfo<TryCase>& p) { return std::string(p.param.name); });
+                         [](const ::testing::TestParamInfo<TryCase>& p) {
+                             return std::string(p.param.name);
+                         });
 
 // The value is moved out, so a type that cannot be copied passes through.
 cv::Result<std::unique_ptr<int>> Make(bool ok) {
