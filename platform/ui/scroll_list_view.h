@@ -26,8 +26,7 @@
 // the next row and is clipped away. Scrolling reuses the cells that left the window for the rows
 // that came in (the source fills them again); cells are made only when the view grows or the
 // list needs more of them (256 at most), and a list shorter than the view parks its unused cells
-// inactive. Once
-// the cells exist, scrolling, dragging and jumping allocate nothing.
+// inactive. Once the cells exist, scrolling, dragging and jumping allocate nothing.
 //
 // Looping: with set_loop(true) the rows repeat endlessly (after the last row comes the first
 // again, the spacing between them included); the scroll position wraps into [0, period) and a
