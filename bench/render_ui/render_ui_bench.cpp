@@ -33,14 +33,13 @@
 #include "platform/render/ui_renderer.h"
 #include "platform/store/store.h"
 #include "platform/tween/tween_manager.h"
-#include "platform/ui/canvas.h"
-#include "platform/ui/canvas_scaler.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_list_view.h"
 #include "platform/ui/text.h"
 #include "tests/support/alloc_counter.h"
+#include "tests/support/ui_canvas.h"
 
 namespace {
 
@@ -207,15 +206,9 @@ class RankList : public cv::ui::ScrollListSource {
 public:
     RankList() {
         engine_.add_module<cv::TweenManager>();
-        cv::Scene& scene = engine_.scene();
-        cv::SceneObject& canvas = scene.create_object("Canvas");
-        canvas.set_layer(cv::kUiLayer);
-        canvas.add_component<cv::ui::Canvas>();
-        canvas.add_component<cv::ui::CanvasScaler>();
-        canvas.add_component<cv::ui::RectTransform>();
-        cv::SceneObject& viewport = scene.create_object("Viewport", &canvas);
-        viewport.set_layer(cv::kUiLayer);
-        viewport.add_component<cv::ui::RectTransform>().set_size_delta({900.0f, 850.0f});
+        cv::SceneObject& canvas = test_support::make_root_canvas(engine_.scene());
+        cv::SceneObject& viewport =
+            test_support::make_centred_element(canvas, "Viewport", {900.0f, 850.0f}).object();
         list_ = &viewport.add_component<cv::ui::ScrollListView>();
         list_->set_source(this);
         list_->set_cell_template(
@@ -246,24 +239,47 @@ public:
             std::string_view(line, static_cast<std::size_t>(end + 8 - line)));
     }
 
-    cv::Engine& engine() { return engine_; }
     cv::ui::ScrollListView& list() { return *list_; }
+    const cv::ui::ScrollListView& list() const { return *list_; }
     std::uint64_t fills() const { return fills_; }
+    const cv::render::UiDrawList& drawn() const { return drawn_; }
+    // One engine frame, then the UI pass's layout of the screen.
+    void frame() {
+        engine_.frame(kFrameDt);
+        builder_.build(engine_.scene(), 1080, 1920, drawn_);
+    }
 
 private:
     cv::Engine engine_;
     cv::PointerInput& input_ = engine_.add_module<cv::PointerInput>(engine_.clock());
     cv::ui::ScrollListView* list_ = nullptr;
     std::uint64_t fills_ = 0;
+    cv::render::UiBuilder builder_{shared_atlas()};
+    cv::render::UiDrawList drawn_;
 };
+
+// Runs one list frame per iteration and reports its allocations, the draw list and the cells.
+template <typename Frame>
+void measure_list_frames(benchmark::State& state, Frame& frame, const RankList& ranks) {
+    std::uint64_t allocs = 0;
+    const std::uint64_t fills_before = ranks.fills();
+    for (auto _ : state) {
+        const test_support::AllocationCounter counter;
+        frame();
+        allocs += counter.count();
+        benchmark::DoNotOptimize(ranks.drawn().vertices.data());
+    }
+    report(state, allocs, ranks.drawn());
+    state.counters["cells"] = static_cast<double>(ranks.list().cell_count());
+    state.counters["fills_per_frame"] = benchmark::Counter(static_cast<double>(ranks.fills() - fills_before),
+                                                           benchmark::Counter::kAvgIterations);
+}
 
 // One frame of the list scrolling by 37 units, down over all rows and back, then laid out by the
 // UI pass: the scroll, the recycled cells' fills, the frame's hooks and the draw list.
 void BM_ScrollListFrame(benchmark::State& state) {
     RankList ranks;
     cv::ui::ScrollListView& list = ranks.list();
-    cv::render::UiBuilder builder(shared_atlas());
-    cv::render::UiDrawList list_out;
     float step = 37.0f;
     const auto advance = [&] {
         float next = list.scroll_position() + step;
@@ -272,24 +288,11 @@ void BM_ScrollListFrame(benchmark::State& state) {
             next = list.scroll_position() + step;
         }
         list.set_scroll_position(next);
-        ranks.engine().frame(kFrameDt);
-        builder.build(ranks.engine().scene(), 1080, 1920, list_out);
+        ranks.frame();
     };
     // Warm up: once down the whole list, so that every buffer has grown.
     while (step > 0.0f) advance();
-
-    std::uint64_t allocs = 0;
-    const std::uint64_t fills_before = ranks.fills();
-    for (auto _ : state) {
-        const test_support::AllocationCounter counter;
-        advance();
-        allocs += counter.count();
-        benchmark::DoNotOptimize(list_out.vertices.data());
-    }
-    report(state, allocs, list_out);
-    state.counters["cells"] = static_cast<double>(list.cell_count());
-    state.counters["fills_per_frame"] = benchmark::Counter(static_cast<double>(ranks.fills() - fills_before),
-                                                           benchmark::Counter::kAvgIterations);
+    measure_list_frames(state, advance, ranks);
 }
 BENCHMARK(BM_ScrollListFrame);
 
@@ -297,28 +300,16 @@ BENCHMARK(BM_ScrollListFrame);
 void BM_ScrollListJumpFrame(benchmark::State& state) {
     RankList ranks;
     cv::ui::ScrollListView& list = ranks.list();
-    cv::render::UiBuilder builder(shared_atlas());
-    cv::render::UiDrawList list_out;
     int target = 999;
-    const auto frame = [&] {
+    const auto jump_frame = [&] {
         if (!list.jumping()) {
             list.jump_to(target, 1.0f, 0.0f, cv::Ease::OutSine, 1.0f);
             target = 999 - target;
         }
-        ranks.engine().frame(kFrameDt);
-        builder.build(ranks.engine().scene(), 1080, 1920, list_out);
+        ranks.frame();
     };
-    for (int i = 0; i < 150; ++i) frame();
-
-    std::uint64_t allocs = 0;
-    for (auto _ : state) {
-        const test_support::AllocationCounter counter;
-        frame();
-        allocs += counter.count();
-        benchmark::DoNotOptimize(list_out.vertices.data());
-    }
-    report(state, allocs, list_out);
-    state.counters["cells"] = static_cast<double>(list.cell_count());
+    for (int i = 0; i < 150; ++i) jump_frame();
+    measure_list_frames(state, jump_frame, ranks);
 }
 BENCHMARK(BM_ScrollListJumpFrame);
 

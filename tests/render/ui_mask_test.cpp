@@ -8,14 +8,13 @@
 #include "platform/input/pointer_input.h"
 #include "platform/render/ui_renderer.h"
 #include "platform/render/window.h"
-#include "platform/ui/canvas.h"
-#include "platform/ui/canvas_scaler.h"
 #include "platform/ui/image.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_list_view.h"
-#include "tests/render/render_fixture.h"
+#include "tests/render/ui_window.h"
+#include "tests/support/ui_canvas.h"
 
 namespace {
 
@@ -33,25 +32,14 @@ public:
     }
 };
 
-TEST(UiMask, AMaskedListDrawsOnlyInsideItsViewport) {
-    REQUIRE_DISPLAY();
-    auto window = cv::render::Window::open({.width = 540, .height = 960, .vsync = false});
-    ASSERT_TRUE(window) << window.error();
-    const glm::ivec2 size = (*window)->drawable_size();
+using UiMask = UiWindowTest;
 
-    cv::Engine engine;
-    auto& pointer = engine.add_module<cv::PointerInput>(engine.clock());
-    ASSERT_TRUE(pointer.set_screen_size(glm::vec2(size)));
-    cv::Scene& scene = engine.scene();
-    cv::SceneObject& canvas = scene.create_object("Canvas");
-    canvas.set_layer(cv::kUiLayer);
-    canvas.add_component<cv::ui::Canvas>();
-    canvas.add_component<cv::ui::CanvasScaler>();
-    canvas.add_component<cv::ui::RectTransform>();
-    cv::SceneObject& viewport = scene.create_object("Viewport", &canvas);
-    viewport.set_layer(cv::kUiLayer);
-    auto& view_rt = viewport.add_component<cv::ui::RectTransform>();
-    view_rt.set_size_delta({600.0f, 850.0f});  // centred on the 1080 x 1920 canvas
+TEST_F(UiMask, AMaskedListDrawsOnlyInsideItsViewport) {
+    cv::Scene& scene = engine_.scene();
+    cv::SceneObject& canvas = test_support::make_root_canvas(scene);
+    // 600 x 850 units, centred on the 1080 x 1920 canvas.
+    cv::ui::RectTransform& view_rt = test_support::make_centred_element(canvas, "Viewport", {600.0f, 850.0f});
+    cv::SceneObject& viewport = view_rt.object();
     GreenRows rows;
     auto& list = viewport.add_component<cv::ui::ScrollListView>();
     list.set_source(&rows);
@@ -63,7 +51,7 @@ TEST(UiMask, AMaskedListDrawsOnlyInsideItsViewport) {
                                             root.add_component<cv::ui::Image>();
                                         }});
     list.reload_at_top();
-    engine.frame(1.0 / 60.0);
+    engine_.frame(1.0 / 60.0);
     ASSERT_EQ(list.cell_count(), 11u);
 
     cv::render::UiRenderer ui;
@@ -71,19 +59,19 @@ TEST(UiMask, AMaskedListDrawsOnlyInsideItsViewport) {
     ASSERT_TRUE(ui.init(&why)) << why;
     const auto draw = [&] {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, size.x, size.y);
+        glViewport(0, 0, size_.x, size_.y);
         glClearColor(0.1f, 0.12f, 0.2f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
-        const cv::render::DrawStats stats = ui.draw(scene, size.x, size.y);
+        const cv::render::DrawStats stats = ui.draw(scene, size_.x, size_.y);
         EXPECT_GE(stats.draw_calls, 1);
-        return ReadBackBuffer(size.x, size.y);
+        return ReadBackBuffer(size_.x, size_.y);
     };
 
     const cv::ui::Rect box = cv::ui::screen_rect(view_rt);  // pixels, min top-left
     ASSERT_GT(box.width(), 100.0f);
     const float row = box.height() / 10.0f;  // 85 units
-    const float w = static_cast<float>(size.x);
-    const float h = static_cast<float>(size.y);
+    const float w = static_cast<float>(size_.x);
+    const float h = static_cast<float>(size_.y);
     const Region inside{box.min + 2.0f, box.max - 2.0f};
     const Region above{{box.min.x - 40.0f, box.min.y - row}, {box.max.x + 40.0f, box.min.y - 1.0f}};
     const Region below{{box.min.x - 40.0f, box.max.y + 1.0f}, {box.max.x + 40.0f, box.max.y + row}};
