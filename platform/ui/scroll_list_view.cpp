@@ -166,6 +166,7 @@ float ScrollListView::max_scroll_position() const {
 }
 
 void ScrollListView::set_scroll_position(float position) {
+    stop_jump();
     velocity_ = 0.0f;
     apply_scroll(usable(position) ? position : 0.0f);
 }

@@ -95,7 +95,6 @@ public:
     void set_spacing(float spacing);
     // As asked; the list loops from the next reload on.
     bool loop() const { return loop_; }
-    // Takes effect at the next reload.
     void set_loop(bool loop) { loop_ = loop; }
     bool draggable() const { return draggable_; }
     void set_draggable(bool value) { draggable_ = value; }
@@ -107,8 +106,9 @@ public:
     float drag_threshold() const { return drag_threshold_; }
     void set_drag_threshold(float pixels) { drag_threshold_ = pixels > 0.0f ? pixels : 0.0f; }
 
-    // --- Reloading: reads the row count and heights again and fills every cell anew.
-    // Keeps the normalised scroll position.
+    // --- Reloading: reads the row count and heights again and fills every cell anew; a jump or
+    // a glide under way ends (a jump without its completion). Asked from inside fill_cell, it
+    // runs once the cells being filled are done. This one keeps the normalised scroll position.
     void reload();
     // At a normalised position: 0 top, 1 bottom (clamped; NaN reads as 0).
     void reload_at(float normalised_position);
@@ -130,7 +130,8 @@ public:
     [[nodiscard]] float scroll_position() const { return scroll_; }
     // The largest scroll position (0 when everything fits); for a looping list, the period.
     [[nodiscard]] float max_scroll_position() const;
-    // Clamped to [0, max_scroll_position()], or wrapped into it for a looping list. Ends a glide.
+    // Clamped to [0, max_scroll_position()], or wrapped into it for a looping list. Ends a glide
+    // and a jump (without its completion).
     void set_scroll_position(float position);
     [[nodiscard]] float normalised_position() const;
     void set_normalised_position(float normalised);
@@ -145,7 +146,8 @@ public:
     // Scrolls to jump_position() over `duration` seconds with `ease` (the tween runs in the
     // TweenManager; nothing is allocated per frame). A duration of 0 or less jumps at once and
     // calls on_complete before returning. Otherwise on_complete runs once, when the jump ends;
-    // a jump replaced by another jump, stopped, or ended by a drag, never calls it.
+    // a jump replaced by another jump, stopped, or ended by a drag, a reload or
+    // set_scroll_position(), never calls it.
     void jump_to(int row, float view_offset, float cell_offset, Ease ease, float duration,
                  std::function<void()> on_complete = {}, JumpDirection direction = JumpDirection::Shorter);
     [[nodiscard]] bool jumping() const;

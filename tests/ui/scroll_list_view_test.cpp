@@ -364,12 +364,17 @@ TEST_F(ScrollList, AReplacedOrStoppedJumpNeverCompletes) {
     EXPECT_EQ(third, 0);
     EXPECT_FALSE(view_->jumping());
 
-    // A reload also ends a jump.
+    // A reload or a position set from outside also ends a jump, which then stays where it was put.
     view_->jump_to(600, 0.0f, 0.0f, cv::Ease::Linear, 0.5f, [&] { ++third; });
     step();
     view_->reload();
     for (int i = 0; i < 60; ++i) step();
+    view_->jump_to(600, 0.0f, 0.0f, cv::Ease::Linear, 0.5f, [&] { ++third; });
+    step();
+    view_->set_scroll_position(123.0f);
+    for (int i = 0; i < 60; ++i) step();
     EXPECT_EQ(third, 0);
+    EXPECT_FLOAT_EQ(view_->scroll_position(), 123.0f);
 }
 
 TEST_F(ScrollList, AJumpWithoutDurationLandsAtOnceAndCompletesBeforeReturning) {
