@@ -2,13 +2,15 @@
 // where a display can be made, submitting it with GL. Each benchmark reports heap allocations per
 // frame of the measured call only, counted by the shared counting operator new
 // (tests/support/alloc_counter.h); a warm frame must allocate nothing, also while a label changes
-// its text every frame.
+// its text every frame, and while a masked 1000-row scroll list scrolls over all of its rows.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -32,9 +34,12 @@
 #include "platform/store/store.h"
 #include "platform/tween/tween_manager.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_list_view.h"
 #include "platform/ui/text.h"
 #include "tests/support/alloc_counter.h"
+#include "tests/support/ui_canvas.h"
 
 namespace {
 
@@ -194,6 +199,119 @@ void BM_UiDraw_Gl(benchmark::State& state) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 BENCHMARK(BM_UiDraw_Gl)->UseRealTime();
+
+// A leaderboard-like list: 1000 rows of 85 units in an 850-unit masked viewport, each cell a
+// background, a rank and a name.
+class RankList : public cv::ui::ScrollListSource {
+public:
+    RankList() {
+        engine_.add_module<cv::TweenManager>();
+        cv::SceneObject& canvas = test_support::make_root_canvas(engine_.scene());
+        cv::SceneObject& viewport =
+            test_support::make_centred_element(canvas, "Viewport", {900.0f, 850.0f}).object();
+        list_ = &viewport.add_component<cv::ui::ScrollListView>();
+        list_->set_source(this);
+        list_->set_cell_template(
+            cv::Template{"Rank", [](cv::SceneObject& root) {
+                             root.set_layer(cv::kUiLayer);
+                             auto& rt = root.add_component<cv::ui::RectTransform>();
+                             rt.set_anchors({0.0f, 1.0f}, {1.0f, 1.0f});
+                             rt.set_size_delta({-20.0f, 85.0f});
+                             root.add_component<cv::ui::Image>().set_color({0.38f, 0.89f, 1.0f, 1.0f});
+                             cv::SceneObject& label = root.scene().create_object("Index", &root);
+                             label.set_layer(cv::kUiLayer);
+                             label.add_component<cv::ui::RectTransform>().set_size_delta({700.0f, 80.0f});
+                             label.add_component<cv::ui::Text>().set_font_size(48.0f);
+                         }});
+        list_->reload_at_top();
+        engine_.frame(kFrameDt);
+    }
+    ~RankList() override { engine_.scene().destroy_all(); }
+
+    int row_count(const cv::ui::ScrollListView& /*view*/) override { return 1000; }
+    float row_height(const cv::ui::ScrollListView& /*view*/, int /*row*/) override { return 85.0f; }
+    void fill_cell(cv::ui::ScrollListView& /*view*/, cv::SceneObject& cell, int row) override {
+        ++fills_;
+        char line[32] = "#";
+        char* end = std::to_chars(line + 1, line + sizeof line, row + 1).ptr;
+        std::memcpy(end, "  Player", 8);
+        cell.child(0).get_component<cv::ui::Text>()->set_text(
+            std::string_view(line, static_cast<std::size_t>(end + 8 - line)));
+    }
+
+    cv::ui::ScrollListView& list() { return *list_; }
+    const cv::ui::ScrollListView& list() const { return *list_; }
+    std::uint64_t fills() const { return fills_; }
+    const cv::render::UiDrawList& drawn() const { return drawn_; }
+    // One engine frame, then the UI pass's layout of the screen.
+    void frame() {
+        engine_.frame(kFrameDt);
+        builder_.build(engine_.scene(), 1080, 1920, drawn_);
+    }
+
+private:
+    cv::Engine engine_;
+    cv::PointerInput& input_ = engine_.add_module<cv::PointerInput>(engine_.clock());
+    cv::ui::ScrollListView* list_ = nullptr;
+    std::uint64_t fills_ = 0;
+    cv::render::UiBuilder builder_{shared_atlas()};
+    cv::render::UiDrawList drawn_;
+};
+
+// Runs one list frame per iteration and reports its allocations, the draw list and the cells.
+template <typename Frame>
+void measure_list_frames(benchmark::State& state, Frame& frame, const RankList& ranks) {
+    std::uint64_t allocs = 0;
+    const std::uint64_t fills_before = ranks.fills();
+    for (auto _ : state) {
+        const test_support::AllocationCounter counter;
+        frame();
+        allocs += counter.count();
+        benchmark::DoNotOptimize(ranks.drawn().vertices.data());
+    }
+    report(state, allocs, ranks.drawn());
+    state.counters["cells"] = static_cast<double>(ranks.list().cell_count());
+    state.counters["fills_per_frame"] = benchmark::Counter(static_cast<double>(ranks.fills() - fills_before),
+                                                           benchmark::Counter::kAvgIterations);
+}
+
+// One frame of the list scrolling by 37 units, down over all rows and back, then laid out by the
+// UI pass: the scroll, the recycled cells' fills, the frame's hooks and the draw list.
+void BM_ScrollListFrame(benchmark::State& state) {
+    RankList ranks;
+    cv::ui::ScrollListView& list = ranks.list();
+    float step = 37.0f;
+    const auto advance = [&] {
+        float next = list.scroll_position() + step;
+        if (next > list.max_scroll_position() || next < 0.0f) {
+            step = -step;
+            next = list.scroll_position() + step;
+        }
+        list.set_scroll_position(next);
+        ranks.frame();
+    };
+    // Warm up: once down the whole list, so that every buffer has grown.
+    while (step > 0.0f) advance();
+    measure_list_frames(state, advance, ranks);
+}
+BENCHMARK(BM_ScrollListFrame);
+
+// A tweened jump from one end of the list to the other each second (OutSine), frame by frame.
+void BM_ScrollListJumpFrame(benchmark::State& state) {
+    RankList ranks;
+    cv::ui::ScrollListView& list = ranks.list();
+    int target = 999;
+    const auto jump_frame = [&] {
+        if (!list.jumping()) {
+            list.jump_to(target, 1.0f, 0.0f, cv::Ease::OutSine, 1.0f);
+            target = 999 - target;
+        }
+        ranks.frame();
+    };
+    for (int i = 0; i < 150; ++i) jump_frame();
+    measure_list_frames(state, jump_frame, ranks);
+}
+BENCHMARK(BM_ScrollListJumpFrame);
 
 void BM_UiAtlasBuild(benchmark::State& state) {
     for (auto _ : state) {

@@ -15,6 +15,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_mask.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 
@@ -110,6 +111,7 @@ std::size_t radial_polygon(const Image& image, std::array<vec2, 8>& out) {
 struct UiBuilder::Walk {
     Layout layout;
     cv::ui::GroupState groups;
+    cv::ui::ClipState clip;
     float scale = 1.0f;
     int sort_order = 0;
     bool in_canvas = false;
@@ -153,6 +155,7 @@ void UiBuilder::visit(const cv::SceneObject& o, Walk walk) {
             walk.layout = c->root_layout(screen);
             walk.sort_order = c->sort_order();
             walk.groups = cv::ui::GroupState{};
+            walk.clip = cv::ui::ClipState{};
             is_root_canvas = true;
         } else if (c->override_sorting()) {
             walk.sort_order = c->sort_order();
@@ -164,11 +167,14 @@ void UiBuilder::visit(const cv::SceneObject& o, Walk walk) {
     if (walk.in_canvas) {
         walk.groups = cv::ui::fold_groups(walk.groups, o);
         if (rt && !is_root_canvas) walk.layout = rt->layout_in(walk.layout);
+        walk.clip = cv::ui::fold_clip(walk.clip, o, walk.layout);
+        const Rect clip = scissor(walk);
+        const bool shown = clip.width() > 0.0f && clip.height() > 0.0f;
         for (std::size_t i = 0; i < o.component_count(); ++i) {
             const auto* g = dynamic_cast<const cv::ui::Graphic*>(&o.component(i));
-            if (!g || !g->enabled() || g->destroyed()) continue;
+            if (!g || !g->enabled() || g->destroyed() || !shown) continue;
             items_.push_back(
-                Item{g, walk.layout, walk.scale, walk.groups.alpha, walk.sort_order, sequence_++});
+                Item{g, walk.layout, walk.scale, walk.groups.alpha, clip, walk.sort_order, sequence_++});
         }
     } else if (!rt) {
         for (std::size_t i = 0; i < o.component_count(); ++i) {
@@ -179,6 +185,17 @@ void UiBuilder::visit(const cv::SceneObject& o, Walk walk) {
     }
 
     for (std::size_t i = 0; i < o.child_count(); ++i) visit(o.child(i), walk);
+}
+
+Rect UiBuilder::scissor(const Walk& walk) const {
+    const vec2 screen(static_cast<float>(width_), static_cast<float>(height_));
+    const Rect whole{vec2(0.0f), screen};
+    if (!walk.clip.clipped) return whole;
+    // Canvas units (y up) to pixels (y down), to whole pixels: a pixel is in when its centre is.
+    const vec2 a(walk.clip.rect.min.x * walk.scale, screen.y - walk.clip.rect.min.y * walk.scale);
+    const vec2 b(walk.clip.rect.max.x * walk.scale, screen.y - walk.clip.rect.max.y * walk.scale);
+    const Rect pixels = Rect::from_corners(glm::ceil(a - 0.5f), glm::ceil(b - 0.5f));
+    return cv::ui::intersect(pixels, whole);
 }
 
 vec4 UiBuilder::button_tint(const cv::ui::Graphic& graphic) const {
@@ -200,6 +217,7 @@ void UiBuilder::emit(const Item& item, UiDrawList& out) {
     color.a *= item.alpha;
     color *= button_tint(*item.graphic);
     if (!(color.a > INVISIBLE_ALPHA)) return;
+    out.set_clip(item.clip);
     out.begin_span(item.graphic);
     if (const auto* image = dynamic_cast<const Image*>(item.graphic)) {
         emit_image(*image, item, color, out);

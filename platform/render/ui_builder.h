@@ -15,6 +15,9 @@
 //    while the event system's press belongs to the button and the pointer is still over it
 //    (EventSystem::pressed_object / hovered_object), disabled while not interactable.
 //  - Texts: TextLayout in the element's rectangle, inline sprites included.
+//  - Masks (platform/ui/rect_mask.h): each graphic's clip, the intersection of the masks above it,
+//    becomes the scissor rectangle of its draw command, rounded to whole pixels; a graphic whose
+//    clip is empty emits nothing. Neighbours with the same clip share one command.
 // World texts: a Text with no canvas above it and no RectTransform stands at its object's world
 // position, its font size in metres times the object's scale, facing the main camera
 // (cv::Camera::main()); texts behind the camera or without a main camera are not drawn. They go
@@ -62,6 +65,7 @@ private:
         cv::ui::Layout layout;
         float scale = 1.0f;  // screen pixels per canvas unit
         float alpha = 1.0f;  // the groups' alpha
+        cv::ui::Rect clip;   // scissor, pixels (min top-left); the screen when nothing clips
         int sort_order = 0;
         int sequence = 0;
     };
@@ -72,6 +76,7 @@ private:
     };
 
     void visit(const cv::SceneObject& o, Walk walk);
+    [[nodiscard]] cv::ui::Rect scissor(const Walk& walk) const;
     void emit(const Item& item, UiDrawList& out);
     void emit_image(const cv::ui::Image& image, const Item& item, glm::vec4 color, UiDrawList& out);
     void emit_text(const cv::ui::Text& text, const cv::ui::Layout& layout, float scale, glm::vec4 color,

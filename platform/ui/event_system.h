@@ -38,6 +38,9 @@ public:
     SceneObject* pressed_object() const { return press_.get(); }
     // The top-most element under the held pointer, or null.
     SceneObject* hovered_object() const { return hover_.get(); }
+    // The current press ends without a click wherever it is released: a scroll view that starts
+    // to drag takes the gesture from the button it began on. Up still goes to the pressed object.
+    void cancel_click() { click_.reset(); }
 
     void update() override;
 

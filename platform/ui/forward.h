@@ -24,5 +24,10 @@ class PointerEnterHandler;
 class PointerExitHandler;
 struct RaycastResult;
 class EventSystem;
+class RectMask;
+struct ClipState;
+class ScrollListView;
+class ScrollListSource;
+struct ScrollListCell;
 
 }  // namespace cv::ui

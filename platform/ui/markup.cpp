@@ -250,7 +250,14 @@ char32_t read_utf8(std::string_view text, std::size_t& at) {
 
 Markup parse_markup(std::string_view text) {
     Markup out;
+    parse_markup_into(text, out);
+    return out;
+}
+
+void parse_markup_into(std::string_view text, Markup& out) {
+    out.plain.clear();
     out.plain.reserve(text.size());
+    std::size_t sprites = 0;
     MarkupReader reader(text);
     MarkupToken token;
     while (reader.next(token)) {
@@ -261,15 +268,19 @@ Markup parse_markup(std::string_view text) {
             case MarkupToken::Kind::LineBreak:
                 out.plain.push_back('\n');
                 break;
-            case MarkupToken::Kind::Sprite:
-                out.sprites.push_back(
-                    {std::string(token.sprite.asset), std::string(token.sprite.name), token.sprite.index});
+            case MarkupToken::Kind::Sprite: {
+                if (sprites == out.sprites.size()) out.sprites.emplace_back();
+                InlineSprite& s = out.sprites[sprites++];
+                s.asset.assign(token.sprite.asset);
+                s.name.assign(token.sprite.name);
+                s.index = token.sprite.index;
                 break;
+            }
             case MarkupToken::Kind::Tag:
                 break;
         }
     }
-    return out;
+    out.sprites.resize(sprites);
 }
 
 }  // namespace cv::ui

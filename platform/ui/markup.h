@@ -125,5 +125,8 @@ struct Markup {
 };
 
 [[nodiscard]] Markup parse_markup(std::string_view text);
+// The same into an existing Markup, reusing its storage: a text that is set again and again (a
+// counting label) parses without allocating once its buffers have grown.
+void parse_markup_into(std::string_view text, Markup& out);
 
 }  // namespace cv::ui

@@ -7,6 +7,7 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/layout.h"
+#include "platform/ui/rect_mask.h"
 #include "platform/ui/rect_transform.h"
 
 namespace cv::ui {
@@ -16,6 +17,7 @@ namespace {
 struct Walk {
     Layout layout;
     GroupState groups;
+    ClipState clip;
     glm::vec2 canvas_point{0.0f};  // the ray in the root canvas's units
     int sort_order = 0;
     bool in_canvas = false;
@@ -43,6 +45,7 @@ struct Raycaster {
                 walk.canvas_point = screen_to_canvas(screen_point, scale, screen_size.y);
                 walk.sort_order = c->sort_order();
                 walk.groups = GroupState{};
+                walk.clip = ClipState{};
                 is_root_canvas = true;
             } else if (c->override_sorting()) {
                 walk.sort_order = c->sort_order();
@@ -54,8 +57,10 @@ struct Raycaster {
         if (walk.in_canvas) {
             walk.groups = fold_groups(walk.groups, o);
             if (rt && !is_root_canvas) walk.layout = rt->layout_in(walk.layout);
+            walk.clip = fold_clip(walk.clip, o, walk.layout);
             const bool can_hit = (rt || is_root_canvas) && walk.groups.blocks_raycasts;
-            const bool inside = can_hit && walk.layout.canvas_rect().contains(walk.canvas_point);
+            const bool inside = can_hit && walk.layout.canvas_rect().contains(walk.canvas_point) &&
+                                !walk.clip.hides(walk.canvas_point);
             for (std::size_t i = 0; i < o.component_count(); ++i) {
                 auto* g = dynamic_cast<Graphic*>(&o.component(i));
                 if (!g) continue;

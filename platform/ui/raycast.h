@@ -3,7 +3,8 @@
 //
 // Every root canvas that is enabled and active takes part. An element is hit when it carries an
 // image or text (any Graphic) with raycast_target set, enabled on an active object, that object
-// has a RectTransform whose rectangle holds the point, every canvas at and above it is enabled,
+// has a RectTransform whose rectangle holds the point, no mask above it clips the point away
+// (rect_mask.h), every canvas at and above it is enabled,
 // and the canvas groups above it block raycasts (a group that does not lets the ray through to
 // what lies below). Order: higher canvas sort order first; within one sort order, later in the
 // hierarchy (depth first, later siblings drawn over earlier ones) first.

@@ -6,7 +6,12 @@ void Text::set_text(std::string_view text) {
     // Labels that are set every frame to the same value cost nothing.
     if (text == text_) return;
     text_.assign(text);
-    markup_ = parse_markup(text_);
+    parse_markup_into(text_, markup_);
+}
+
+void Text::reserve(std::size_t chars) {
+    text_.reserve(chars);
+    markup_.plain.reserve(chars);
 }
 
 }  // namespace cv::ui

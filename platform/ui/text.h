@@ -1,6 +1,7 @@
 #pragma once
 // Text: a text element. The text is kept as written, inline markup and sprites included
 // (markup.h); plain_text() is what a reader sees, tags stripped.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -26,7 +27,11 @@ public:
     };
 
     const std::string& text() const { return text_; }
+    // Setting the same text again costs nothing; a new one reuses the element's buffers, so a
+    // label that changes every frame allocates only while its texts grow longer than before.
     void set_text(std::string_view text);
+    // Grows the buffers for texts of up to `chars` bytes ahead of time.
+    void reserve(std::size_t chars);
     // The text without its tags; sprites dropped, <br> as a line break.
     const std::string& plain_text() const { return markup_.plain; }
     const std::vector<InlineSprite>& inline_sprites() const { return markup_.sprites; }

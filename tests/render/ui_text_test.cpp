@@ -12,27 +12,21 @@
 #include "platform/ui/layout.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
-#include "tests/render/render_fixture.h"
+#include "tests/render/ui_window.h"
 
 namespace {
 
 using namespace render_test;
 
-TEST(UiText, InlineCashIconBesideItsNumber) {
-    REQUIRE_DISPLAY();
-    auto window = cv::render::Window::open({.width = 540, .height = 960, .vsync = false});
-    ASSERT_TRUE(window) << window.error();
-    const glm::ivec2 size = (*window)->drawable_size();
+using UiText = UiWindowTest;
 
-    cv::Engine engine;
-    auto& pointer = engine.add_module<cv::PointerInput>(engine.clock());
-    ASSERT_TRUE(pointer.set_screen_size(glm::vec2(size)));
-    cv::SceneObject& canvas = engine.scene().create_object("Canvas");
+TEST_F(UiText, InlineCashIconBesideItsNumber) {
+    cv::SceneObject& canvas = engine_.scene().create_object("Canvas");
     canvas.set_layer(cv::kUiLayer);
     canvas.add_component<cv::ui::Canvas>();
     canvas.add_component<cv::ui::CanvasScaler>();
     canvas.add_component<cv::ui::RectTransform>();
-    cv::SceneObject& label = engine.scene().create_object("Money", &canvas);
+    cv::SceneObject& label = engine_.scene().create_object("Money", &canvas);
     label.set_layer(cv::kUiLayer);
     auto& rt = label.add_component<cv::ui::RectTransform>();
     rt.set_anchors({0.5f, 0.5f}, {0.5f, 0.5f});
@@ -42,19 +36,19 @@ TEST(UiText, InlineCashIconBesideItsNumber) {
     text.set_font_size(110.0f);
     text.set_alignment(cv::ui::Text::Alignment::Left);
     text.set_color({1.0f, 1.0f, 1.0f, 1.0f});
-    engine.frame(1.0 / 60.0);
+    engine_.frame(1.0 / 60.0);
 
     cv::render::UiRenderer ui;
     std::string why;
     ASSERT_TRUE(ui.init(&why)) << why;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, size.x, size.y);
+    glViewport(0, 0, size_.x, size_.y);
     glClearColor(0.1f, 0.12f, 0.2f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    const cv::render::DrawStats stats = ui.draw(engine.scene(), size.x, size.y);
+    const cv::render::DrawStats stats = ui.draw(engine_.scene(), size_.x, size_.y);
     EXPECT_GT(stats.draw_calls, 0);
     EXPECT_GE(stats.triangles, 2 * 6) << "an icon and five glyphs";
-    const Image shot = ReadBackBuffer(size.x, size.y);
+    const Image shot = ReadBackBuffer(size_.x, size_.y);
 
     const cv::ui::Rect box = cv::ui::screen_rect(rt);
     const float h = box.max.y - box.min.y;
@@ -66,7 +60,7 @@ TEST(UiText, InlineCashIconBesideItsNumber) {
     EXPECT_GT(Share(shot, digits, IsWhite), 0.03) << "white digits after the icon";
     EXPECT_LT(Share(shot, digits, IsGreen), 0.01) << "no icon among the digits";
     // Nothing green beyond the text.
-    EXPECT_LT(Share(shot, {{0, 0}, {static_cast<float>(size.x), box.min.y - 4}}, IsGreen), 0.001);
+    EXPECT_LT(Share(shot, {{0, 0}, {static_cast<float>(size_.x), box.min.y - 4}}, IsGreen), 0.001);
 }
 
 }  // namespace
