@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/frame_stats.h"
+#include "content/shapes/Shapes.h"
 #include "game/game_flow/GameManager.h"
 #include "platform/audio/audio_device.h"
 #include "platform/core/engine.h"
@@ -67,6 +68,8 @@ public:
 
     [[nodiscard]] bool Init() {
         std::string why;
+        // The game's shapes, before the scene renderer uploads what the library holds.
+        shapes::RegisterAll();
         if (!scene_.init(&why)) {
             err_ << "courtvale: the scene renderer did not start: " << why << "\n";
             return false;

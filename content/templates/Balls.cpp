@@ -8,6 +8,7 @@
 #include <string>
 
 #include "content/Measures.h"
+#include "content/shapes/Shapes.h"
 #include "content/templates/Basketball.h"
 #include "game/shooting/Ball.h"
 #include "game/shooting/BallEffectController.h"
@@ -72,7 +73,7 @@ cv::ParticleSystem& Fire(cv::SceneObject& root) {
 
 void BuildBall(cv::SceneObject& root, glm::vec4 color) {
     root.set_tag("Ball");
-    auto& look = root.add_component<cv::Renderer>(cv::RendererKind::Mesh, "ball");
+    auto& look = root.add_component<cv::Renderer>(cv::RendererKind::Mesh, shapes::kBall);
     auto leather = cv::Material::create("Ball");
     leather->set_color("_BaseColor", color);
     look.set_shared_material(std::move(leather));

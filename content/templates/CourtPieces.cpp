@@ -19,6 +19,7 @@
 #include <string>
 
 #include "content/Measures.h"
+#include "content/shapes/Shapes.h"
 #include "content/templates/Basketball.h"
 #include "game/shooting/Basket.h"
 #include "game/shooting/BasketballBackboard.h"
@@ -101,7 +102,7 @@ void AddFloorAndWalls(cv::SceneObject& court) {
     cv::SceneObject& floor = Piece(court, "Floor", {0.0f, -kFloorSize.y * 0.5f, COURT_CENTRE_Z});
     Box(floor, kFloorSize, false, kFloorSurface);
     floor.add_component<Ground>();
-    Look(floor, "court_floor", "Court", {0.86f, 0.62f, 0.38f, 1.0f});
+    Look(floor, shapes::kCourtFloor, "Court", {0.86f, 0.62f, 0.38f, 1.0f});
 
     cv::SceneObject& area = Piece(court, "FloorArea", {0.0f, 0.05f, COURT_CENTRE_Z});
     Box(area, {kFloorSize.x, 0.1f, kFloorSize.z}, true);
@@ -136,7 +137,7 @@ void AddBoard(cv::SceneObject& court) {
     cv::SceneObject& board = Piece(court, "Board", centre);
     Box(board, kBoardSize, false, kBoardSurface);
     board.add_component<BasketballBackboard>();
-    Look(board, "backboard", "Backboard", {0.95f, 0.97f, 1.0f, 0.85f});
+    Look(board, shapes::kBackboard, "Backboard", {0.95f, 0.97f, 1.0f, 0.85f});
 
     // Reaching a little above the board, so that a ball coming down onto its top edge is already
     // free when it strikes it.
@@ -147,7 +148,7 @@ void AddBoard(cv::SceneObject& court) {
 
     cv::SceneObject& pole =
         Piece(court, "Pole", {0.0f, measures::kPoleHeight, BOARD_FACE_Z + measures::kPoleBehindBoard});
-    Look(pole, "pole", "Pole", {0.2f, 0.22f, 0.26f, 1.0f});
+    Look(pole, shapes::kPole, "Pole", {0.2f, 0.22f, 0.26f, 1.0f});
 }
 
 // A ring of boxes around `ring`'s origin in its x-z plane, each along the ring's tangent.
@@ -178,7 +179,7 @@ void AddHoop(cv::SceneObject& court) {
 
     cv::SceneObject& rim = Piece(hoop, "Rim", centre);
     Ring(rim, "Segment", kRimRadius, kRimThickness, false);
-    Look(rim, "rim", "Rim", {0.95f, 0.35f, 0.1f, 1.0f});
+    Look(rim, shapes::kRim, "Rim", {0.95f, 0.35f, 0.1f, 1.0f});
     cv::SceneObject& shell = Piece(hoop, "RimShell", centre);
     Ring(shell, "Shell", kRimRadius, RIM_SHELL_THICKNESS, true);
 

@@ -1,7 +1,7 @@
 // SceneRenderer: map of this file
 //   look        the sun, sky and fog colours
 //   Impl        GL objects, mesh assets, per-frame lists (reused, so a warm frame allocates nothing)
-//   init        shaders and the built-in meshes
+//   init        shaders, the mesh library's meshes and the fallback box
 //   collect     walk the active objects: mesh draws, figures' poses, net, trails, particles
 //   passes      shadow map, sky, opaque, transparent, effects, then the picture to framebuffer 0
 #include "platform/render/scene_renderer.h"
@@ -28,12 +28,13 @@
 #include "platform/core/trail_renderer.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/cloth.h"
+#include "platform/render/figure_rig.h"
 #include "platform/render/gl_mesh.h"
 #include "platform/render/gl_program.h"
 #include "platform/render/gl_shaders.h"
 #include "platform/render/gl_target.h"
+#include "platform/render/mesh_library.h"
 #include "platform/render/meshes.h"
-#include "platform/render/meshes_figure.h"
 #include "platform/render/particles.h"
 #include "platform/render/shadow.h"
 #include "platform/render/trails.h"
@@ -59,6 +60,7 @@ constexpr float kShadowAhead = 9.0f;
 constexpr float kShadowRadius = 16.0f;
 constexpr float kNetStrandWidth = 0.012f;
 const NameId kBaseColor = name_id("_BaseColor");
+constexpr std::size_t kNoAsset = static_cast<std::size_t>(-1);
 
 struct MeshProgram {
     GlProgram program;
@@ -254,13 +256,17 @@ bool SceneRenderer::init(std::string* error) {
     Impl& r = *impl_;
     if (r.ready) return true;
     if (!r.build_programs(error)) return false;
-    r.assets.reserve(builtin_mesh_names().size() + 1);
-    for (const std::string_view name : builtin_mesh_names()) {
-        if (auto mesh = build_named_mesh(name)) r.add_asset(std::string(name), *mesh);
+    const MeshLibrary& library = meshes();
+    // Reserved once: draw items point into the list.
+    r.assets.reserve(library.size() + 1);
+    r.box_asset = r.assets.size();
+    r.add_asset(std::string(kFallbackMeshName), build_unit_box_mesh());
+    for (const std::string_view name : library.names()) {
+        if (r.by_name.find(std::string(name)) == r.by_name.end())
+            r.add_asset(std::string(name), (*library.find(name))());
     }
-    r.box_asset = r.by_name.at("box");
-    r.surroundings_asset = r.assets.size();
-    r.add_asset("(surroundings)", build_surroundings_mesh());
+    const auto park = r.by_name.find("park");
+    r.surroundings_asset = park == r.by_name.end() ? kNoAsset : park->second;
     glGenVertexArrays(1, &r.empty_vao);
     r.effects.create();
     r.opaque.reserve(64);
@@ -676,7 +682,7 @@ DrawStats SceneRenderer::draw(const Scene& scene, int width, int height) {
     // The park around the court, placed with the court's floor.
     const glm::mat4 surroundings =
         r.have_floor ? r.floor_frame : glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, -0.1f, 0.0f));
-    if (camera) {
+    if (camera && r.surroundings_asset != kNoAsset) {
         DrawItem item;
         item.mesh = &r.assets[r.surroundings_asset];
         item.model = surroundings;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "content/shapes/Shapes.h"
 #include "platform/core/camera.h"
 #include "platform/core/log.h"
 #include "platform/core/material.h"
@@ -109,6 +110,7 @@ protected:
         ASSERT_TRUE(context_.error().empty()) << "no GL context: " << context_.error();
         std::string error;
         ASSERT_TRUE(scene_.start(&error)) << error;
+        shapes::RegisterAll();
         ASSERT_TRUE(renderer_.init(&error)) << error;
     }
 
