@@ -13,6 +13,7 @@
 //   NetBottom      hittable trigger under the net: made shots end their flight there
 //   Targets/*      the perfect, make and miss points (do not shake with the hoop)
 //   PerfectText, MoneyText, HoopDust, StreakManager
+//   Park           the park around the court, at the floor's centre: looks only, nothing to hit
 #include <cmath>
 #include <glm/glm.hpp>
 #include <numbers>
@@ -247,6 +248,9 @@ void AddCourtPieces(cv::SceneObject& court) {
     AddBoard(court);
     AddHoop(court);
     court.scene().create_object("StreakManager", &court).add_component<StreakManager>();
+    // The park's own paint colours it: its renderer needs no material.
+    Piece(court, "Park", {0.0f, -kFloorSize.y * 0.5f, COURT_CENTRE_Z})
+        .add_component<cv::Renderer>(cv::RendererKind::Mesh, shapes::kPark);
 }
 
 }  // namespace templates

@@ -60,7 +60,6 @@ constexpr float kShadowAhead = 9.0f;
 constexpr float kShadowRadius = 16.0f;
 constexpr float kNetStrandWidth = 0.012f;
 const NameId kBaseColor = name_id("_BaseColor");
-constexpr std::size_t kNoAsset = static_cast<std::size_t>(-1);
 
 struct MeshProgram {
     GlProgram program;
@@ -86,7 +85,6 @@ struct EffectProgram {
 };
 
 struct MeshAsset {
-    std::string name;
     GlMesh gpu;
     glm::vec3 box_size{0.0f};
     bool skinned = false;
@@ -137,7 +135,6 @@ struct SceneRenderer::Impl {
     std::vector<MeshAsset> assets;
     std::unordered_map<std::string, std::size_t> by_name;
     std::size_t box_asset = 0;
-    std::size_t surroundings_asset = 0;
     // Names already reported, by kind of fault (unknown mesh, line without a cloth, kind not drawn).
     std::unordered_set<std::string> warned[3];
 
@@ -159,8 +156,6 @@ struct SceneRenderer::Impl {
     glm::vec3 camera_up{0.0f, 1.0f, 0.0f};
     float pixel_per_metre_width = 0.0f;  // a pixel's width at 1 m, for the net's strands
     double now = 0.0;
-    bool have_floor = false;
-    glm::mat4 floor_frame{1.0f};
     DrawStats stats;
 
     ~Impl() {
@@ -239,7 +234,6 @@ bool SceneRenderer::Impl::build_programs(std::string* error) {
 
 void SceneRenderer::Impl::add_asset(std::string name, const MeshData& data) {
     MeshAsset asset;
-    asset.name = name;
     asset.gpu.upload(data);
     asset.box_size = data.box_size;
     asset.skinned = data.skinned;
@@ -265,8 +259,6 @@ bool SceneRenderer::init(std::string* error) {
         if (r.by_name.find(std::string(name)) == r.by_name.end())
             r.add_asset(std::string(name), (*library.find(name))());
     }
-    const auto park = r.by_name.find("park");
-    r.surroundings_asset = park == r.by_name.end() ? kNoAsset : park->second;
     glGenVertexArrays(1, &r.empty_vao);
     r.effects.create();
     r.opaque.reserve(64);
@@ -308,7 +300,6 @@ void SceneRenderer::Impl::collect(const Scene& scene) {
     effect_vertices.clear();
     effect_indices.clear();
     effect_ranges.clear();
-    have_floor = false;
     for (std::size_t i = 0; i < scene.root_count(); ++i) visit(scene.root(i));
 }
 
@@ -370,10 +361,6 @@ void SceneRenderer::Impl::add_mesh(const Renderer& renderer, const MeshAsset& as
             model = glm::translate(model, box->center());
             model = glm::scale(model, box->size() / asset.box_size);
         }
-    }
-    if (asset.name == "court_floor") {
-        have_floor = true;
-        floor_frame = object.transform().local_to_world();
     }
     int pose = -1;
     if (asset.skinned) {
@@ -678,17 +665,6 @@ DrawStats SceneRenderer::draw(const Scene& scene, int width, int height) {
     r.now = scene.engine().clock().time;
 
     if (camera) r.collect(scene);
-
-    // The park around the court, placed with the court's floor.
-    const glm::mat4 surroundings =
-        r.have_floor ? r.floor_frame : glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, -0.1f, 0.0f));
-    if (camera && r.surroundings_asset != kNoAsset) {
-        DrawItem item;
-        item.mesh = &r.assets[r.surroundings_asset];
-        item.model = surroundings;
-        item.normal = normal_matrix_of(surroundings);
-        r.opaque.push_back(item);
-    }
 
     if (q.shadows && r.shadow_map.size() > 0 && camera) {
         // The map covers the ground the camera looks over, not the whole park: sharper shadows

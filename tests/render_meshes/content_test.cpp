@@ -46,6 +46,7 @@ TEST_F(RenderContent, EveryMeshTheContentNamesIsRegistered) {
     const MeshLibrary& library = meshes();
     int pieces = 0;
     int balls = 0;
+    int parks = 0;
     int nets = 0;
     for (const cv::Renderer* r : scene_.scene().find_all<cv::Renderer>(true)) {
         switch (r->kind()) {
@@ -55,6 +56,7 @@ TEST_F(RenderContent, EveryMeshTheContentNamesIsRegistered) {
                     << r->object().name() << " names '" << r->mesh() << "'";
                 ++pieces;
                 if (r->mesh() == "ball") ++balls;
+                if (r->mesh() == "park") ++parks;
                 break;
             case cv::RendererKind::Line:
                 EXPECT_EQ(r->mesh(), "net");
@@ -65,9 +67,10 @@ TEST_F(RenderContent, EveryMeshTheContentNamesIsRegistered) {
                 break;
         }
     }
-    // Floor, board, pole, rim, two players and the thrown ball.
-    EXPECT_GE(pieces, 7);
+    // Floor, board, pole, rim, park, two players and the thrown ball.
+    EXPECT_GE(pieces, 8);
     EXPECT_GE(balls, 1);
+    EXPECT_EQ(parks, 1) << "one park, around the one court";
     EXPECT_EQ(nets, 1);
 }
 
@@ -124,6 +127,8 @@ TEST_F(RenderContent, CourtMarkingsLineUpWithTheHoop) {
     EXPECT_NEAR(spot.z, rim.z, 1e-4f);
     EXPECT_NEAR(spot.y, 0.0f, 1e-4f) << "the floor's top is the ground plane";
     EXPECT_NEAR(rim.y, 3.05f, 1e-4f);
+    // The park is built around the floor's centre, and stands there.
+    EXPECT_EQ(Object("Park").transform().position(), floor.transform().position());
 }
 
 TEST_F(RenderContent, FigureReachesTheBallHoldAtTheRelease) {

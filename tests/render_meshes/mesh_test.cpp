@@ -231,7 +231,7 @@ TEST(RenderMeshes, EveryRegisteredShapeBuildsAndUnknownNamesAreNotFound) {
     EXPECT_EQ(build_unit_box_mesh().box_size, glm::vec3(1.0f));
 }
 
-TEST(RenderMeshes, SurroundingsStayOffTheCourt) {
+TEST(RenderMeshes, ParkStaysOffTheCourt) {
     const MeshData park = shapes::Park();
     // Nothing but the ground under it stands on the floor's footprint, so the court stays clear.
     for (const char* part : {"fence", "stands", "lights", "trees", "houses"}) {
