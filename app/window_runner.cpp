@@ -67,19 +67,18 @@ public:
     ~WindowDriver() override { window_.set_raw_event_hook(nullptr); }
 
     [[nodiscard]] bool Init() {
-        std::string why;
         // The game's shapes, before the scene renderer uploads what the library holds.
         shapes::RegisterAll();
-        if (!scene_.init(&why)) {
-            err_ << "courtvale: the scene renderer did not start: " << why << "\n";
+        if (const cv::Status started = scene_.init(); !started) {
+            err_ << "courtvale: the scene renderer did not start: " << started.error() << "\n";
             return false;
         }
-        if (!ui_.init(&why)) {
-            err_ << "courtvale: the UI renderer did not start: " << why << "\n";
+        if (const cv::Status started = ui_.init(); !started) {
+            err_ << "courtvale: the UI renderer did not start: " << started.error() << "\n";
             return false;
         }
-        if (!overlay_.init(&why)) {
-            err_ << "courtvale: the overlay renderer did not start: " << why << "\n";
+        if (const cv::Status started = overlay_.init(); !started) {
+            err_ << "courtvale: the overlay renderer did not start: " << started.error() << "\n";
             return false;
         }
         return true;

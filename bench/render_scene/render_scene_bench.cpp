@@ -82,8 +82,8 @@ void BM_DrawTrainingScene(benchmark::State& state) {
     scene.shoot();
     shapes::RegisterAll();
     cv::render::SceneRenderer renderer;
-    if (!renderer.init(&error)) {
-        state.SkipWithError(error.c_str());
+    if (const cv::Status started = renderer.init(); !started) {
+        state.SkipWithError(started.error().c_str());
         return;
     }
     renderer.set_quality(quality);

@@ -15,6 +15,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "platform/core/animator.h"
@@ -246,10 +247,10 @@ void SceneRenderer::Impl::add_asset(std::string name, const MeshData& data) {
 SceneRenderer::SceneRenderer() : impl_(std::make_unique<Impl>()) {}
 SceneRenderer::~SceneRenderer() = default;
 
-bool SceneRenderer::init(std::string* error) {
+cv::Status SceneRenderer::init() {
     Impl& r = *impl_;
-    if (r.ready) return true;
-    if (!r.build_programs(error)) return false;
+    if (r.ready) return {};
+    if (std::string error; !r.build_programs(&error)) return cv::Error{std::move(error)};
     const MeshLibrary& library = meshes();
     // Reserved once: draw items point into the list.
     r.assets.reserve(library.size() + 1);
@@ -268,7 +269,7 @@ bool SceneRenderer::init(std::string* error) {
     r.effect_indices.reserve(6144);
     r.effect_ranges.reserve(32);
     r.ready = true;
-    return true;
+    return {};
 }
 
 bool SceneRenderer::ready() const {

@@ -15,8 +15,8 @@
 // Needs a current GL 3.3 core (or ES 3.0) context from init() on, also for destruction. Once warm
 // (the scene's meshes seen once, the buffers grown to the scene's size) a draw allocates nothing.
 #include <memory>
-#include <string>
 
+#include "platform/core/result.h"
 #include "platform/render/draw_stats.h"
 #include "platform/render/quality.h"
 
@@ -34,8 +34,8 @@ public:
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     // Compiles the shaders and builds and uploads every mesh of cv::render::meshes(), so content
-    // registers its shapes first; false with a reason in *error.
-    [[nodiscard]] bool init(std::string* error);
+    // registers its shapes first; a failure says why (a shader that does not compile).
+    [[nodiscard]] cv::Status init();
     [[nodiscard]] bool ready() const;
 
     // Takes effect at the next draw (targets are rebuilt then, once).

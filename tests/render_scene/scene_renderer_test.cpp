@@ -111,7 +111,8 @@ protected:
         std::string error;
         ASSERT_TRUE(scene_.start(&error)) << error;
         shapes::RegisterAll();
-        ASSERT_TRUE(renderer_.init(&error)) << error;
+        const cv::Status started = renderer_.init();
+        ASSERT_TRUE(started.ok()) << started.error();
     }
 
     Context context_{false};
