@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/frame_stats.h"
+#include "content/shapes/Shapes.h"
 #include "game/game_flow/GameManager.h"
 #include "platform/audio/audio_device.h"
 #include "platform/core/engine.h"
@@ -66,17 +67,18 @@ public:
     ~WindowDriver() override { window_.set_raw_event_hook(nullptr); }
 
     [[nodiscard]] bool Init() {
-        std::string why;
-        if (!scene_.init(&why)) {
-            err_ << "courtvale: the scene renderer did not start: " << why << "\n";
+        // The game's shapes, before the scene renderer uploads what the library holds.
+        shapes::RegisterAll();
+        if (const cv::Status started = scene_.init(); !started) {
+            err_ << "courtvale: the scene renderer did not start: " << started.error() << "\n";
             return false;
         }
-        if (!ui_.init(&why)) {
-            err_ << "courtvale: the UI renderer did not start: " << why << "\n";
+        if (const cv::Status started = ui_.init(); !started) {
+            err_ << "courtvale: the UI renderer did not start: " << started.error() << "\n";
             return false;
         }
-        if (!overlay_.init(&why)) {
-            err_ << "courtvale: the overlay renderer did not start: " << why << "\n";
+        if (const cv::Status started = overlay_.init(); !started) {
+            err_ << "courtvale: the overlay renderer did not start: " << started.error() << "\n";
             return false;
         }
         return true;

@@ -1,9 +1,16 @@
-# One static library per folder of sources; every .cpp under the folder is part of it.
+# One static library per folder of sources; every .cpp under the folder is part of it, or, with
+# ONLY or EXCLUDE (regular expressions on the paths), those that match or those that do not.
 set(COURTVALE_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wno-missing-field-initializers)
 
 function(cv_module name dir)
-  cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(M "" "ONLY;EXCLUDE" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(M_ONLY)
+    list(FILTER sources INCLUDE REGEX "${M_ONLY}")
+  endif()
+  if(M_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${M_EXCLUDE}")
+  endif()
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "content/shapes/Shapes.h"
 #include "platform/render/scene_renderer.h"
 #include "tests/render_meshes/training_scene.h"
 #include "tests/support/alloc_counter.h"
@@ -79,9 +80,10 @@ void BM_DrawTrainingScene(benchmark::State& state) {
         return;
     }
     scene.shoot();
+    shapes::RegisterAll();
     cv::render::SceneRenderer renderer;
-    if (!renderer.init(&error)) {
-        state.SkipWithError(error.c_str());
+    if (const cv::Status started = renderer.init(); !started) {
+        state.SkipWithError(started.error().c_str());
         return;
     }
     renderer.set_quality(quality);

@@ -177,9 +177,8 @@ void BM_UiDraw_Gl(benchmark::State& state) {
     {
         Screens screens;
         cv::render::UiRenderer ui;
-        std::string error;
-        if (!ui.init(&error)) {
-            state.SkipWithError(error.c_str());
+        if (const cv::Status started = ui.init(); !started) {
+            state.SkipWithError(started.error().c_str());
         } else {
             for (int i = 0; i < 10; ++i) (void)ui.draw(screens.scene(), 540, 960);
             glFinish();

@@ -7,6 +7,8 @@
 #include <glm/glm.hpp>
 #include <string>
 
+#include "content/Measures.h"
+#include "content/shapes/Shapes.h"
 #include "content/templates/Basketball.h"
 #include "game/shooting/Ball.h"
 #include "game/shooting/BallEffectController.h"
@@ -71,17 +73,20 @@ cv::ParticleSystem& Fire(cv::SceneObject& root) {
 
 void BuildBall(cv::SceneObject& root, glm::vec4 color) {
     root.set_tag("Ball");
-    auto& look = root.add_component<cv::Renderer>(cv::RendererKind::Mesh, "ball");
+    auto& look = root.add_component<cv::Renderer>(cv::RendererKind::Mesh, shapes::kBall);
     auto leather = cv::Material::create("Ball");
     leather->set_color("_BaseColor", color);
     look.set_shared_material(std::move(leather));
 
-    root.add_component<cv::SphereCollider>(
-        cv::SphereColliderDef{.radius = kBallRadius, .material = {.restitution = 0.8f, .friction = 0.6f}});
+    root.add_component<cv::SphereCollider>(cv::SphereColliderDef{
+        .radius = measures::kBallRadius, .material = {.restitution = 0.8f, .friction = 0.6f}});
     // Kinematic until its flight hands it to physics; never asleep, so that a ball lying still
     // still reacts when it is thrown or hit.
-    root.add_component<cv::Rigidbody>(cv::RigidbodyDef{
-        .mass = kBallMass, .is_kinematic = true, .drag = 0.05f, .angular_drag = 0.2f, .can_sleep = false});
+    root.add_component<cv::Rigidbody>(cv::RigidbodyDef{.mass = measures::kBallMass,
+                                                       .is_kinematic = true,
+                                                       .drag = 0.05f,
+                                                       .angular_drag = 0.2f,
+                                                       .can_sleep = false});
 
     root.add_component<Ball>();
     auto& flight = root.add_component<BallThrowController>();

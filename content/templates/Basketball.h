@@ -13,8 +13,6 @@
 //    hittable face of the board) ends the flight, and it bounces off outside the ring;
 //  - the floor and the invisible walls around the court are hittable too, so that any flight
 //    ends at the latest there.
-#include <glm/vec3.hpp>
-
 #include "platform/core/template.h"
 
 namespace cv {
@@ -27,12 +25,6 @@ inline constexpr const char* kUserPlayer = "UserPlayer";
 inline constexpr const char* kOpponentPlayer = "OpponentPlayer";
 inline constexpr const char* kUserBall = "UserBall";
 inline constexpr const char* kOpponentBall = "OpponentBall";
-
-// The court's measures, relative to the court's origin.
-inline constexpr glm::vec3 kRimCentre{0.0f, 3.05f, 12.0f};
-inline constexpr float kRimInnerRadius = 0.225f;
-inline constexpr float kBallRadius = 0.12f;
-inline constexpr float kBallMass = 0.6f;
 
 // Floor, walls, hoop, board, net and the streak manager, under the court's root.
 void AddCourtPieces(cv::SceneObject& court);

@@ -13,11 +13,14 @@
 //   NetBottom      hittable trigger under the net: made shots end their flight there
 //   Targets/*      the perfect, make and miss points (do not shake with the hoop)
 //   PerfectText, MoneyText, HoopDust, StreakManager
+//   Park           the park around the court, at the floor's centre: looks only, nothing to hit
 #include <cmath>
 #include <glm/glm.hpp>
 #include <numbers>
 #include <string>
 
+#include "content/Measures.h"
+#include "content/shapes/Shapes.h"
 #include "content/templates/Basketball.h"
 #include "game/shooting/Basket.h"
 #include "game/shooting/BasketballBackboard.h"
@@ -37,23 +40,25 @@
 namespace templates {
 namespace {
 
-// Court: 28 x 15 m; its far baseline 1.575 m behind the rim's centre; 2 m of floor around it.
-constexpr float COURT_CENTRE_Z = kRimCentre.z + 1.575f - 14.0f;
-constexpr glm::vec3 FLOOR_SIZE{19.0f, 0.2f, 32.0f};
+using measures::kBallRadius;
+using measures::kBoardSize;
+using measures::kFloorSize;
+using measures::kRimCentre;
+using measures::kRimInnerRadius;
+using measures::kRimRadius;
+using measures::kRimThickness;
+
+// The floor's centre: the court's far baseline lies behind the rim's centre.
+constexpr float COURT_CENTRE_Z = kRimCentre.z + measures::kBasketFromBaseline - measures::kCourtLength * 0.5f;
 constexpr float WALL_HEIGHT = 8.0f;
 constexpr float WALL_THICKNESS = 0.5f;
 
-// Board: 1.80 x 1.05 m, 5 cm thick, its face 0.15 m behind the rim's back, its foot 0.15 m below
-// the rim.
-constexpr glm::vec3 BOARD_SIZE{1.8f, 1.05f, 0.05f};
-constexpr float BOARD_FACE_Z = kRimCentre.z + kRimInnerRadius + 0.15f;
-constexpr float BOARD_BOTTOM = kRimCentre.y - 0.15f;
+constexpr float BOARD_FACE_Z = kRimCentre.z + kRimInnerRadius + measures::kBoardBehindRim;
+constexpr float BOARD_BOTTOM = kRimCentre.y - measures::kBoardBelowRim;
 constexpr float BOARD_HIT_AREA_ABOVE = 0.1f;
 
-// Rim: a ring of 16 boxes, 2 cm thick, their inner faces on the 0.225 m inner radius.
+// Rim: a ring of 16 boxes along the rim's tube.
 constexpr int RIM_SEGMENTS = 16;
-constexpr float RIM_THICKNESS = 0.02f;
-constexpr float RIM_RADIUS = kRimInnerRadius + RIM_THICKNESS * 0.5f + 0.002f;
 constexpr float RIM_SEGMENT_LENGTH = 0.1f;
 // The hittable shell reaches 1.5 cm further each way: a ball that drops within 5 cm of the
 // rim's axis misses it by more than 3 cm.
@@ -95,31 +100,31 @@ void Look(cv::SceneObject& o, const std::string& mesh, const std::string& materi
 }
 
 void AddFloorAndWalls(cv::SceneObject& court) {
-    cv::SceneObject& floor = Piece(court, "Floor", {0.0f, -FLOOR_SIZE.y * 0.5f, COURT_CENTRE_Z});
-    Box(floor, FLOOR_SIZE, false, kFloorSurface);
+    cv::SceneObject& floor = Piece(court, "Floor", {0.0f, -kFloorSize.y * 0.5f, COURT_CENTRE_Z});
+    Box(floor, kFloorSize, false, kFloorSurface);
     floor.add_component<Ground>();
-    Look(floor, "court_floor", "Court", {0.86f, 0.62f, 0.38f, 1.0f});
+    Look(floor, shapes::kCourtFloor, "Court", {0.86f, 0.62f, 0.38f, 1.0f});
 
     cv::SceneObject& area = Piece(court, "FloorArea", {0.0f, 0.05f, COURT_CENTRE_Z});
-    Box(area, {FLOOR_SIZE.x, 0.1f, FLOOR_SIZE.z}, true);
+    Box(area, {kFloorSize.x, 0.1f, kFloorSize.z}, true);
     area.add_component<HittableObject>();
 
     cv::SceneObject& walls = Piece(court, "Walls", {0.0f, 0.0f, COURT_CENTRE_Z});
-    const float x = (FLOOR_SIZE.x + WALL_THICKNESS) * 0.5f;
-    const float z = (FLOOR_SIZE.z + WALL_THICKNESS) * 0.5f;
+    const float x = (kFloorSize.x + WALL_THICKNESS) * 0.5f;
+    const float z = (kFloorSize.z + WALL_THICKNESS) * 0.5f;
     const struct {
         const char* name;
         glm::vec3 position;
         glm::vec3 size;
     } sides[] = {
-        {"Left", {-x, WALL_HEIGHT * 0.5f, 0.0f}, {WALL_THICKNESS, WALL_HEIGHT, FLOOR_SIZE.z}},
-        {"Right", {x, WALL_HEIGHT * 0.5f, 0.0f}, {WALL_THICKNESS, WALL_HEIGHT, FLOOR_SIZE.z}},
+        {"Left", {-x, WALL_HEIGHT * 0.5f, 0.0f}, {WALL_THICKNESS, WALL_HEIGHT, kFloorSize.z}},
+        {"Right", {x, WALL_HEIGHT * 0.5f, 0.0f}, {WALL_THICKNESS, WALL_HEIGHT, kFloorSize.z}},
         {"Far",
          {0.0f, WALL_HEIGHT * 0.5f, z},
-         {FLOOR_SIZE.x + 2.0f * WALL_THICKNESS, WALL_HEIGHT, WALL_THICKNESS}},
+         {kFloorSize.x + 2.0f * WALL_THICKNESS, WALL_HEIGHT, WALL_THICKNESS}},
         {"Near",
          {0.0f, WALL_HEIGHT * 0.5f, -z},
-         {FLOOR_SIZE.x + 2.0f * WALL_THICKNESS, WALL_HEIGHT, WALL_THICKNESS}},
+         {kFloorSize.x + 2.0f * WALL_THICKNESS, WALL_HEIGHT, WALL_THICKNESS}},
     };
     for (const auto& side : sides) {
         cv::SceneObject& wall = Piece(walls, side.name, side.position);
@@ -129,21 +134,22 @@ void AddFloorAndWalls(cv::SceneObject& court) {
 }
 
 void AddBoard(cv::SceneObject& court) {
-    const glm::vec3 centre{0.0f, BOARD_BOTTOM + BOARD_SIZE.y * 0.5f, BOARD_FACE_Z + BOARD_SIZE.z * 0.5f};
+    const glm::vec3 centre{0.0f, BOARD_BOTTOM + kBoardSize.y * 0.5f, BOARD_FACE_Z + kBoardSize.z * 0.5f};
     cv::SceneObject& board = Piece(court, "Board", centre);
-    Box(board, BOARD_SIZE, false, kBoardSurface);
+    Box(board, kBoardSize, false, kBoardSurface);
     board.add_component<BasketballBackboard>();
-    Look(board, "backboard", "Backboard", {0.95f, 0.97f, 1.0f, 0.85f});
+    Look(board, shapes::kBackboard, "Backboard", {0.95f, 0.97f, 1.0f, 0.85f});
 
     // Reaching a little above the board, so that a ball coming down onto its top edge is already
     // free when it strikes it.
     cv::SceneObject& face =
         Piece(court, "BoardHitArea", {0.0f, centre.y + BOARD_HIT_AREA_ABOVE * 0.5f, BOARD_FACE_Z - 0.015f});
-    Box(face, {BOARD_SIZE.x, BOARD_SIZE.y + BOARD_HIT_AREA_ABOVE, 0.03f}, true);
+    Box(face, {kBoardSize.x, kBoardSize.y + BOARD_HIT_AREA_ABOVE, 0.03f}, true);
     face.add_component<HittableObject>();
 
-    cv::SceneObject& pole = Piece(court, "Pole", {0.0f, 2.0f, BOARD_FACE_Z + 1.0f});
-    Look(pole, "pole", "Pole", {0.2f, 0.22f, 0.26f, 1.0f});
+    cv::SceneObject& pole =
+        Piece(court, "Pole", {0.0f, measures::kPoleHeight, BOARD_FACE_Z + measures::kPoleBehindBoard});
+    Look(pole, shapes::kPole, "Pole", {0.2f, 0.22f, 0.26f, 1.0f});
 }
 
 // A ring of boxes around `ring`'s origin in its x-z plane, each along the ring's tangent.
@@ -173,10 +179,10 @@ void AddHoop(cv::SceneObject& court) {
     const glm::vec3 centre{0.0f, 0.0f, BOARD_FACE_Z - kRimCentre.z};
 
     cv::SceneObject& rim = Piece(hoop, "Rim", centre);
-    Ring(rim, "Segment", RIM_RADIUS, RIM_THICKNESS, false);
-    Look(rim, "rim", "Rim", {0.95f, 0.35f, 0.1f, 1.0f});
+    Ring(rim, "Segment", kRimRadius, kRimThickness, false);
+    Look(rim, shapes::kRim, "Rim", {0.95f, 0.35f, 0.1f, 1.0f});
     cv::SceneObject& shell = Piece(hoop, "RimShell", centre);
-    Ring(shell, "Shell", RIM_RADIUS, RIM_SHELL_THICKNESS, true);
+    Ring(shell, "Shell", kRimRadius, RIM_SHELL_THICKNESS, true);
 
     cv::SceneObject& point = Piece(hoop, "HoopPoint", centre + glm::vec3(0.0f, -0.1f, 0.0f));
     Box(point, {0.24f, 0.08f, 0.24f}, true);
@@ -242,6 +248,9 @@ void AddCourtPieces(cv::SceneObject& court) {
     AddBoard(court);
     AddHoop(court);
     court.scene().create_object("StreakManager", &court).add_component<StreakManager>();
+    // The park's own paint colours it: its renderer needs no material.
+    Piece(court, "Park", {0.0f, -kFloorSize.y * 0.5f, COURT_CENTRE_Z})
+        .add_component<cv::Renderer>(cv::RendererKind::Mesh, shapes::kPark);
 }
 
 }  // namespace templates

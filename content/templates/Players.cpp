@@ -17,6 +17,7 @@
 #include <glm/glm.hpp>
 #include <string>
 
+#include "content/shapes/Shapes.h"
 #include "content/templates/Basketball.h"
 #include "content/templates/PlayerAnimator.h"
 #include "content/templates/Templates.h"
@@ -127,7 +128,7 @@ cv::Template UserPlayer() {
                 effector.m_exhaustEffectToShootBarLengthStartTime = 0.4f;
                 Spawn(root, kShootBarCanvas);
                 Spawn(root, kStaminaBarCanvas);
-                cv::SceneObject& model = Model(root, "player", {0.15f, 0.45f, 0.95f, 1.0f}).object();
+                cv::SceneObject& model = Model(root, shapes::kPlayer, {0.15f, 0.45f, 0.95f, 1.0f}).object();
                 model.add_component<BouncingAnimationEvent>();
                 PlayerAnimation(root, model);
                 Hand(root, shot);
@@ -148,7 +149,7 @@ cv::Template OpponentPlayer() {
                 auto& player = root.add_component<::OpponentPlayer>();
                 root.add_component<PlayerMatchConditionController>();
                 root.add_component<OpponentAccuracyController>();
-                player.m_characterMesh = &Model(root, "player", {0.9f, 0.2f, 0.2f, 1.0f});
+                player.m_characterMesh = &Model(root, shapes::kPlayer, {0.9f, 0.2f, 0.2f, 1.0f});
                 PlayerAnimation(root, player.m_characterMesh->object());
                 Hand(root, shot);
                 Stamina(root);

@@ -1,6 +1,8 @@
 #pragma once
-// The meshes the program builds for the scene, as plain vertex and index lists (no GL here, so
-// the shapes are unit-tested headless; gl_mesh.h uploads them).
+// Meshes as plain vertex and index lists, and the builder of the primitives they are made of
+// (boxes, cylinders, spheres, tubes, painted floor shapes). No GL here, so shapes are built and
+// unit-tested headless; gl_mesh.h uploads them. What a court or a rim is, the content says
+// (content/shapes), registering its builders by name in the mesh library (mesh_library.h).
 //
 // Conventions: metres, y up, the object's forward +z. Triangles wind counter-clockwise seen from
 // the side their normal points to (cross(b - a, c - a) along the normal). Each vertex carries a
@@ -8,16 +10,15 @@
 // white whatever the court's material, and a piece without paint takes its material's colour.
 // Sub-mesh i is drawn with the renderer's material slot i.
 //
-// Box-shaped pieces (backboard, the unknown-mesh box) are built at a nominal size (box_size) and
+// Box-shaped pieces (a backboard, the unknown-mesh box) are built at a nominal size (box_size) and
 // stretched to the BoxCollider of the object that shows them, the way the content sizes them: the
 // colliders carry the size and the transforms stay unscaled.
 //
-// Map: MeshData and MeshBuilder (shape helpers), then one builder per named mesh, then the table
-// of names the drawing pass resolves. EffectVertex is the vertex of the geometry rebuilt each
-// frame facing the camera (particles.h, trails.h).
+// Map: MeshData and MeshBuilder (shape helpers), then the renderer's own fallback box.
+// EffectVertex is the vertex of the geometry rebuilt each frame facing the camera (particles.h,
+// trails.h).
 #include <cstdint>
 #include <glm/glm.hpp>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -125,51 +126,11 @@ private:
     bool in_part_ = false;
 };
 
-// ---- measures the shapes are built to (the content's court, see content/templates) ----
-
-struct CourtMeasures {
-    glm::vec3 slab{19.0f, 0.2f, 32.0f};  // the floor piece, centred on its object
-    float length = 28.0f;                // the court inside its lines, along z
-    float width = 15.0f;                 // along x
-    float line_width = 0.05f;
-    float basket_from_baseline = 1.575f;  // the rim's centre over the floor
-    float three_point_radius = 6.75f;
-    float three_point_side = 0.9f;  // the straight part's distance from the sideline
-    float key_width = 4.9f;
-    float free_throw_distance = 5.8f;  // from the baseline
-    float circle_radius = 1.8f;        // centre and free-throw circles
-    float restricted_radius = 1.25f;
-};
-
-struct RimShape {
-    float ring_radius = 0.237f;  // to the tube's centre: 0.225 m inside plus half the 2 cm tube, and play
-    float tube_radius = 0.01f;
-    float board_distance = 0.375f;  // from the ring's centre to the board's face, along -z
-};
-
-inline constexpr glm::vec3 kBackboardSize{1.8f, 1.05f, 0.05f};
-inline constexpr float kBallRadius = 0.12f;
 // Lift of painted layers above the surface they lie on, so that depth tests keep them in front.
 inline constexpr float kPaintLift = 0.003f;
 
-[[nodiscard]] MeshData build_court_floor_mesh(const CourtMeasures& court = {});
-// Closed sphere plus four closed seam tubes.
-[[nodiscard]] MeshData build_ball_mesh(float radius = kBallRadius);
-// Ring in its object's x-z plane around the origin, with the bracket to the board (along -z).
-[[nodiscard]] MeshData build_rim_mesh(const RimShape& rim = {});
-// Centred box of the nominal board size, its front face (towards -z) painted.
-[[nodiscard]] MeshData build_backboard_mesh(const glm::vec3& size = kBackboardSize);
-// The post standing 2 m below its object down to the floor, with the arm to the board's back.
-[[nodiscard]] MeshData build_pole_mesh();
-// The fallback for a name the program has no mesh for.
+// The renderer's fallback for a mesh name nobody registered: a unit box, stretched to the
+// object's BoxCollider when it has one.
 [[nodiscard]] MeshData build_unit_box_mesh();
-// Park around a court whose floor is centred at the origin: ground, fence, stands, trees, houses.
-[[nodiscard]] MeshData build_surroundings_mesh(const CourtMeasures& court = {});
-
-// The names the content's renderers use ("court_floor", "ball", "rim", "backboard", "pole",
-// "player"); the net is drawn from its cloth, not from a mesh.
-[[nodiscard]] std::span<const std::string_view> builtin_mesh_names();
-// The mesh of a built-in name, or nothing for an unknown name.
-[[nodiscard]] std::optional<MeshData> build_named_mesh(std::string_view name);
 
 }  // namespace cv::render

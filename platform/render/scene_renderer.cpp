@@ -1,7 +1,7 @@
 // SceneRenderer: map of this file
 //   look        the sun, sky and fog colours
 //   Impl        GL objects, mesh assets, per-frame lists (reused, so a warm frame allocates nothing)
-//   init        shaders and the built-in meshes
+//   init        shaders, the mesh library's meshes and the fallback box
 //   collect     walk the active objects: mesh draws, figures' poses, net, trails, particles
 //   passes      shadow map, sky, opaque, transparent, effects, then the picture to framebuffer 0
 #include "platform/render/scene_renderer.h"
@@ -15,6 +15,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "platform/core/animator.h"
@@ -28,12 +29,13 @@
 #include "platform/core/trail_renderer.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/cloth.h"
+#include "platform/render/figure_rig.h"
 #include "platform/render/gl_mesh.h"
 #include "platform/render/gl_program.h"
 #include "platform/render/gl_shaders.h"
 #include "platform/render/gl_target.h"
+#include "platform/render/mesh_library.h"
 #include "platform/render/meshes.h"
-#include "platform/render/meshes_figure.h"
 #include "platform/render/particles.h"
 #include "platform/render/shadow.h"
 #include "platform/render/trails.h"
@@ -84,7 +86,6 @@ struct EffectProgram {
 };
 
 struct MeshAsset {
-    std::string name;
     GlMesh gpu;
     glm::vec3 box_size{0.0f};
     bool skinned = false;
@@ -135,7 +136,6 @@ struct SceneRenderer::Impl {
     std::vector<MeshAsset> assets;
     std::unordered_map<std::string, std::size_t> by_name;
     std::size_t box_asset = 0;
-    std::size_t surroundings_asset = 0;
     // Names already reported, by kind of fault (unknown mesh, line without a cloth, kind not drawn).
     std::unordered_set<std::string> warned[3];
 
@@ -157,8 +157,6 @@ struct SceneRenderer::Impl {
     glm::vec3 camera_up{0.0f, 1.0f, 0.0f};
     float pixel_per_metre_width = 0.0f;  // a pixel's width at 1 m, for the net's strands
     double now = 0.0;
-    bool have_floor = false;
-    glm::mat4 floor_frame{1.0f};
     DrawStats stats;
 
     ~Impl() {
@@ -237,7 +235,6 @@ bool SceneRenderer::Impl::build_programs(std::string* error) {
 
 void SceneRenderer::Impl::add_asset(std::string name, const MeshData& data) {
     MeshAsset asset;
-    asset.name = name;
     asset.gpu.upload(data);
     asset.box_size = data.box_size;
     asset.skinned = data.skinned;
@@ -250,17 +247,19 @@ void SceneRenderer::Impl::add_asset(std::string name, const MeshData& data) {
 SceneRenderer::SceneRenderer() : impl_(std::make_unique<Impl>()) {}
 SceneRenderer::~SceneRenderer() = default;
 
-bool SceneRenderer::init(std::string* error) {
+cv::Status SceneRenderer::init() {
     Impl& r = *impl_;
-    if (r.ready) return true;
-    if (!r.build_programs(error)) return false;
-    r.assets.reserve(builtin_mesh_names().size() + 1);
-    for (const std::string_view name : builtin_mesh_names()) {
-        if (auto mesh = build_named_mesh(name)) r.add_asset(std::string(name), *mesh);
+    if (r.ready) return {};
+    if (std::string error; !r.build_programs(&error)) return cv::Error{std::move(error)};
+    const MeshLibrary& library = meshes();
+    // Reserved once: draw items point into the list.
+    r.assets.reserve(library.size() + 1);
+    r.box_asset = r.assets.size();
+    r.add_asset(std::string(kFallbackMeshName), build_unit_box_mesh());
+    for (const std::string_view name : library.names()) {
+        if (r.by_name.find(std::string(name)) == r.by_name.end())
+            r.add_asset(std::string(name), (*library.find(name))());
     }
-    r.box_asset = r.by_name.at("box");
-    r.surroundings_asset = r.assets.size();
-    r.add_asset("(surroundings)", build_surroundings_mesh());
     glGenVertexArrays(1, &r.empty_vao);
     r.effects.create();
     r.opaque.reserve(64);
@@ -270,7 +269,7 @@ bool SceneRenderer::init(std::string* error) {
     r.effect_indices.reserve(6144);
     r.effect_ranges.reserve(32);
     r.ready = true;
-    return true;
+    return {};
 }
 
 bool SceneRenderer::ready() const {
@@ -302,7 +301,6 @@ void SceneRenderer::Impl::collect(const Scene& scene) {
     effect_vertices.clear();
     effect_indices.clear();
     effect_ranges.clear();
-    have_floor = false;
     for (std::size_t i = 0; i < scene.root_count(); ++i) visit(scene.root(i));
 }
 
@@ -364,10 +362,6 @@ void SceneRenderer::Impl::add_mesh(const Renderer& renderer, const MeshAsset& as
             model = glm::translate(model, box->center());
             model = glm::scale(model, box->size() / asset.box_size);
         }
-    }
-    if (asset.name == "court_floor") {
-        have_floor = true;
-        floor_frame = object.transform().local_to_world();
     }
     int pose = -1;
     if (asset.skinned) {
@@ -672,17 +666,6 @@ DrawStats SceneRenderer::draw(const Scene& scene, int width, int height) {
     r.now = scene.engine().clock().time;
 
     if (camera) r.collect(scene);
-
-    // The park around the court, placed with the court's floor.
-    const glm::mat4 surroundings =
-        r.have_floor ? r.floor_frame : glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, -0.1f, 0.0f));
-    if (camera) {
-        DrawItem item;
-        item.mesh = &r.assets[r.surroundings_asset];
-        item.model = surroundings;
-        item.normal = normal_matrix_of(surroundings);
-        r.opaque.push_back(item);
-    }
 
     if (q.shadows && r.shadow_map.size() > 0 && camera) {
         // The map covers the ground the camera looks over, not the whole park: sharper shadows

@@ -2,10 +2,10 @@
 // SceneRenderer: draws the 3D scene of a cv::Scene from its main camera (cv::Camera::main()).
 //
 // Each draw walks the active objects and draws every enabled cv::Renderer by its mesh name (the
-// meshes are built by the program, see meshes.h; an unknown name draws a unit box and is logged
-// once), coloured by its materials' "_BaseColor", lit by one directional light with a shadow map,
-// under a sky. Trails (cv::TrailRenderer), particle systems (cv::ParticleSystem) and the hoop's net
-// (the cloth nodes of the "net" line renderer's cv::Cloth) are drawn from their live state.
+// meshes of the mesh library, mesh_library.h, as init() found it; an unknown name draws a unit box
+// and is logged once), coloured by its materials' "_BaseColor", lit by one directional light with a shadow
+// map, under a sky. Trails (cv::TrailRenderer), particle systems (cv::ParticleSystem) and the hoop's net (the
+// cloth nodes of the "net" line renderer's cv::Cloth) are drawn from their live state.
 //
 // The scene is drawn at the quality's resolution scale and multisampling into an off-screen
 // target, then shown on the bound default framebuffer at width x height; the UI pass draws over it.
@@ -15,8 +15,8 @@
 // Needs a current GL 3.3 core (or ES 3.0) context from init() on, also for destruction. Once warm
 // (the scene's meshes seen once, the buffers grown to the scene's size) a draw allocates nothing.
 #include <memory>
-#include <string>
 
+#include "platform/core/result.h"
 #include "platform/render/draw_stats.h"
 #include "platform/render/quality.h"
 
@@ -33,8 +33,9 @@ public:
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-    // Compiles the shaders and uploads the built-in meshes; false with a reason in *error.
-    [[nodiscard]] bool init(std::string* error);
+    // Compiles the shaders and builds and uploads every mesh of cv::render::meshes(), so content
+    // registers its shapes first; a failure says why (a shader that does not compile).
+    [[nodiscard]] cv::Status init();
     [[nodiscard]] bool ready() const;
 
     // Takes effect at the next draw (targets are rebuilt then, once).

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/render/gl_program.h"
 #include "platform/render/ui_atlas.h"
@@ -94,10 +95,12 @@ struct UiRenderer::Impl {
 UiRenderer::UiRenderer() = default;
 UiRenderer::~UiRenderer() = default;
 
-bool UiRenderer::init(std::string* error) {
+cv::Status UiRenderer::init() {
     auto impl = std::make_unique<Impl>();
-    if (!impl->atlas.build(UiAtlasOptions{}, error)) return false;
-    if (!impl->program.build(kVertexShader, kFragmentShader, error, "ui")) return false;
+    std::string error;
+    if (!impl->atlas.build(UiAtlasOptions{}, &error)) return cv::Error{std::move(error)};
+    if (!impl->program.build(kVertexShader, kFragmentShader, &error, "ui"))
+        return cv::Error{std::move(error)};
     impl->screen_uniform = impl->program.uniform("u_screen");
     impl->program.use();
     glUniform1i(impl->program.uniform("u_atlas"), 0);
@@ -140,13 +143,11 @@ bool UiRenderer::init(std::string* error) {
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 
     const GLenum gl_error = glGetError();
-    if (gl_error != GL_NO_ERROR) {
-        if (error) *error = "GL error " + std::to_string(gl_error) + " while setting up the UI pass";
-        return false;
-    }
+    if (gl_error != GL_NO_ERROR)
+        return cv::Error{"GL error " + std::to_string(gl_error) + " while setting up the UI pass"};
     impl->builder.emplace(impl->atlas);
     impl_ = std::move(impl);
-    return true;
+    return {};
 }
 
 bool UiRenderer::ready() const {

@@ -12,8 +12,8 @@
 // Needs a current GL 3.3 core (or ES 3.0) context from init() on, also for destruction. Once warm
 // (the buffers grown to the largest frame seen) a draw allocates nothing.
 #include <memory>
-#include <string>
 
+#include "platform/core/result.h"
 #include "platform/render/draw_stats.h"
 
 namespace cv {
@@ -33,9 +33,9 @@ public:
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
 
-    // Bakes the font and icon atlas, compiles the shader and makes the buffers; false with a
-    // reason in *error (a missing font file, a shader that does not compile).
-    [[nodiscard]] bool init(std::string* error);
+    // Bakes the font and icon atlas, compiles the shader and makes the buffers; a failure says
+    // why (a missing font file, a shader that does not compile).
+    [[nodiscard]] cv::Status init();
     [[nodiscard]] bool ready() const;
 
     // Draws the scene's canvases into the bound framebuffer of width x height pixels. A side of

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
+#include <utility>
 
 namespace cv::render {
 
@@ -100,8 +102,9 @@ OverlayRenderer::~OverlayRenderer() {
     if (vao_) glDeleteVertexArrays(1, &vao_);
 }
 
-bool OverlayRenderer::init(std::string* error) {
-    if (!program_.build(VERTEX_SHADER, FRAGMENT_SHADER, error, "overlay")) return false;
+cv::Status OverlayRenderer::init() {
+    if (std::string error; !program_.build(VERTEX_SHADER, FRAGMENT_SHADER, &error, "overlay"))
+        return cv::Error{std::move(error)};
     screen_uniform_ = program_.uniform("u_screen");
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
@@ -115,7 +118,7 @@ bool OverlayRenderer::init(std::string* error) {
                           reinterpret_cast<const void*>(2 * sizeof(float)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
     glBindVertexArray(0);
-    return true;
+    return {};
 }
 
 DrawStats OverlayRenderer::draw(const OverlayQuads& quads, int width, int height) {

@@ -7,9 +7,9 @@
 #include <cstddef>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
-#include <string>
 #include <vector>
 
+#include "platform/core/result.h"
 #include "platform/render/draw_stats.h"
 #include "platform/render/gl_program.h"
 
@@ -60,8 +60,9 @@ public:
     OverlayRenderer(const OverlayRenderer&) = delete;
     OverlayRenderer& operator=(const OverlayRenderer&) = delete;
 
-    // Needs a current GL context, here and for destruction.
-    [[nodiscard]] bool init(std::string* error);
+    // Needs a current GL context, here and for destruction. A failure says why (a shader that
+    // does not compile).
+    [[nodiscard]] cv::Status init();
     // Blends the quads over what is drawn, on framebuffer 0 of width x height. The vertex buffer
     // grows to the largest list seen and is reused.
     DrawStats draw(const OverlayQuads& quads, int width, int height);

@@ -55,8 +55,8 @@ TEST_F(UiMask, AMaskedListDrawsOnlyInsideItsViewport) {
     ASSERT_EQ(list.cell_count(), 11u);
 
     cv::render::UiRenderer ui;
-    std::string why;
-    ASSERT_TRUE(ui.init(&why)) << why;
+    const cv::Status started = ui.init();
+    ASSERT_TRUE(started.ok()) << started.error();
     const auto draw = [&] {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, size_.x, size_.y);

@@ -39,8 +39,8 @@ TEST_F(UiText, InlineCashIconBesideItsNumber) {
     engine_.frame(1.0 / 60.0);
 
     cv::render::UiRenderer ui;
-    std::string why;
-    ASSERT_TRUE(ui.init(&why)) << why;
+    const cv::Status started = ui.init();
+    ASSERT_TRUE(started.ok()) << started.error();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, size_.x, size_.y);
     glClearColor(0.1f, 0.12f, 0.2f, 1.0f);

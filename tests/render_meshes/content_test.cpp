@@ -1,17 +1,22 @@
-// The meshes against what the content builds: every mesh name it uses is one the renderer has,
-// box pieces and the rim match their colliders, the court's markings line up with the hoop, the
+// The shapes against what the content builds: every mesh name it uses is registered, box pieces
+// and the rim match their colliders, the court's markings line up with the hoop, the
 // figure reaches the ball hold and the player animator's states pick their actions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "content/Measures.h"
+#include "content/shapes/Shapes.h"
 #include "platform/core/animator.h"
 #include "platform/core/renderer.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/cloth.h"
+#include "platform/render/figure_rig.h"
+#include "platform/render/mesh_library.h"
 #include "platform/render/meshes.h"
-#include "platform/render/meshes_figure.h"
+#include "tests/render_meshes/mesh_checks.h"
 #include "tests/render_meshes/training_scene.h"
 
 namespace {
@@ -23,6 +28,7 @@ protected:
     void SetUp() override {
         std::string error;
         ASSERT_TRUE(scene_.start(&error)) << error;
+        shapes::RegisterAll();
     }
 
     cv::SceneObject& Object(const char* name) {
@@ -34,26 +40,23 @@ protected:
     render_test::TrainingScene scene_;
 };
 
-bool IsBuiltIn(const std::string& name) {
-    for (const std::string_view n : builtin_mesh_names()) {
-        if (n == name) return true;
-    }
-    return false;
-}
-
-TEST_F(RenderContent, EveryMeshTheContentNamesIsBuiltIn) {
+TEST_F(RenderContent, EveryMeshTheContentNamesIsRegistered) {
     // A shot, so the pools have made their balls.
     scene_.shoot();
-    int meshes = 0;
+    const MeshLibrary& library = meshes();
+    int pieces = 0;
     int balls = 0;
+    int parks = 0;
     int nets = 0;
     for (const cv::Renderer* r : scene_.scene().find_all<cv::Renderer>(true)) {
         switch (r->kind()) {
             case cv::RendererKind::Mesh:
             case cv::RendererKind::SkinnedMesh:
-                EXPECT_TRUE(IsBuiltIn(r->mesh())) << r->object().name() << " names '" << r->mesh() << "'";
-                ++meshes;
+                EXPECT_NE(library.find(r->mesh()), nullptr)
+                    << r->object().name() << " names '" << r->mesh() << "'";
+                ++pieces;
                 if (r->mesh() == "ball") ++balls;
+                if (r->mesh() == "park") ++parks;
                 break;
             case cv::RendererKind::Line:
                 EXPECT_EQ(r->mesh(), "net");
@@ -64,9 +67,10 @@ TEST_F(RenderContent, EveryMeshTheContentNamesIsBuiltIn) {
                 break;
         }
     }
-    // Floor, board, pole, rim, two players and the thrown ball.
-    EXPECT_GE(meshes, 7);
+    // Floor, board, pole, rim, park, two players and the thrown ball.
+    EXPECT_GE(pieces, 8);
     EXPECT_GE(balls, 1);
+    EXPECT_EQ(parks, 1) << "one park, around the one court";
     EXPECT_EQ(nets, 1);
 }
 
@@ -75,8 +79,8 @@ TEST_F(RenderContent, BoxPiecesMatchTheirColliders) {
     const auto* board = Object("Board").get_component<cv::BoxCollider>();
     ASSERT_NE(floor, nullptr);
     ASSERT_NE(board, nullptr);
-    EXPECT_EQ(floor->size(), build_court_floor_mesh().box_size) << "the court's lines are drawn at scale 1";
-    EXPECT_EQ(board->size(), build_backboard_mesh().box_size);
+    EXPECT_EQ(floor->size(), shapes::CourtFloor().box_size) << "the court's lines are drawn at scale 1";
+    EXPECT_EQ(board->size(), shapes::Backboard().box_size);
     EXPECT_EQ(floor->center(), glm::vec3(0.0f));
 }
 
@@ -92,29 +96,39 @@ TEST_F(RenderContent, RimMeshRunsOnTheContentsRim) {
         ++segments;
     }
     ASSERT_GT(segments, 8);
-    const RimShape shape;
-    EXPECT_NEAR(sum / segments, shape.ring_radius, 1e-4);
-    // The bracket reaches the board's face.
+    // The mesh's ring runs through the segments' centres, and its bracket ends on the board's face.
+    const MeshData mesh = shapes::Rim();
+    double ring = 0.0;
+    const auto ring_vertices = render_test::part_vertices(mesh, "ring");
+    ASSERT_FALSE(ring_vertices.empty());
+    for (const std::uint32_t v : ring_vertices)
+        ring += std::hypot(mesh.vertices[v].position.x, mesh.vertices[v].position.z);
+    EXPECT_NEAR(sum / segments, ring / static_cast<double>(ring_vertices.size()), 1e-4);
+    float bracket_end = 0.0f;
+    for (const std::uint32_t v : render_test::part_vertices(mesh, "bracket"))
+        bracket_end = std::min(bracket_end, mesh.vertices[v].position.z);
     const cv::SceneObject& board = Object("Board");
     const float face =
         board.transform().position().z - board.get_component<cv::BoxCollider>()->size().z * 0.5f;
-    EXPECT_NEAR(face - rim.transform().position().z, shape.board_distance, 1e-4f);
+    EXPECT_NEAR(face - rim.transform().position().z, -bracket_end, 1e-4f);
     // The rim's -z (where the bracket goes) points at the board.
     const glm::vec3 towards_bracket = rim.transform().transform_direction({0.0f, 0.0f, -1.0f});
     EXPECT_GT(towards_bracket.z, 0.99f);
 }
 
 TEST_F(RenderContent, CourtMarkingsLineUpWithTheHoop) {
-    const CourtMeasures court;
+    using namespace measures;
     const cv::SceneObject& floor = Object("Floor");
     const glm::vec3 rim = Object("Rim").transform().position();
     // The basket's spot on the floor mesh, in the world: under the rim's centre.
     const glm::vec3 spot = floor.transform().transform_point(
-        {0.0f, court.slab.y * 0.5f, court.length * 0.5f - court.basket_from_baseline});
+        {0.0f, kFloorSize.y * 0.5f, kCourtLength * 0.5f - kBasketFromBaseline});
     EXPECT_NEAR(spot.x, rim.x, 1e-4f);
     EXPECT_NEAR(spot.z, rim.z, 1e-4f);
     EXPECT_NEAR(spot.y, 0.0f, 1e-4f) << "the floor's top is the ground plane";
     EXPECT_NEAR(rim.y, 3.05f, 1e-4f);
+    // The park is built around the floor's centre, and stands there.
+    EXPECT_EQ(Object("Park").transform().position(), floor.transform().position());
 }
 
 TEST_F(RenderContent, FigureReachesTheBallHoldAtTheRelease) {

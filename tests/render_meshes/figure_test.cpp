@@ -1,5 +1,6 @@
 // The players' figure: which action each animator state plays, and poses that look like them
-// (feet on the floor, the shot's hands over the head, the tired player bent over).
+// (feet on the floor, the shot's hands over the head, the tired player bent over), with the
+// content's player mesh on the rig.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +8,8 @@
 #include <tuple>
 #include <utility>
 
-#include "platform/render/meshes_figure.h"
+#include "content/shapes/Shapes.h"
+#include "platform/render/figure_rig.h"
 
 namespace {
 
@@ -164,7 +166,7 @@ TEST(RenderFigure, LoopingActionsWrapAround) {
 }
 
 TEST(RenderFigure, MeshPartsFollowTheirBones) {
-    const MeshData mesh = build_figure_mesh();
+    const MeshData mesh = shapes::Player();
     ASSERT_TRUE(mesh.skinned);
     // Every vertex names a bone, and sits near that bone's joint (rigid parts, no stray pieces).
     for (const MeshVertex& v : mesh.vertices) {

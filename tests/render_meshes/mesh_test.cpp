@@ -1,5 +1,6 @@
-// The built meshes: closed shapes wound outwards, the ball's size and seams, the court's markings
-// on its floor at a real court's measures, the board's paint, the rim's ring.
+// The game's shapes and the renderer's box: closed shapes wound outwards, the ball's size and
+// seams, the court's markings on its floor at a real court's measures, the board's paint, the
+// rim's ring, the park off the court, and the mesh library they are registered in.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,13 +8,16 @@
 #include <numbers>
 #include <string>
 
+#include "content/Measures.h"
+#include "content/shapes/Shapes.h"
+#include "platform/render/mesh_library.h"
 #include "platform/render/meshes.h"
-#include "platform/render/meshes_figure.h"
 #include "tests/render_meshes/mesh_checks.h"
 
 namespace {
 
 using namespace cv::render;
+using namespace measures;
 using render_test::inspect;
 using render_test::inspect_part;
 using render_test::part_vertices;
@@ -25,13 +29,13 @@ TEST(RenderMeshes, SolidShapesAreClosedAndFaceOutwards) {
         const char* part;  // null: the whole mesh
     };
     const Case cases[] = {
-        {"ball", build_ball_mesh(), nullptr},
-        {"rim", build_rim_mesh(), nullptr},
+        {"ball", shapes::Ball(), nullptr},
+        {"rim", shapes::Rim(), nullptr},
         {"unit box", build_unit_box_mesh(), nullptr},
-        {"pole", build_pole_mesh(), nullptr},
-        {"figure", build_figure_mesh(), nullptr},
-        {"court slab", build_court_floor_mesh(), "slab"},
-        {"board glass", build_backboard_mesh(), "glass"},
+        {"pole", shapes::Pole(), nullptr},
+        {"figure", shapes::Player(), nullptr},
+        {"court slab", shapes::CourtFloor(), "slab"},
+        {"board glass", shapes::Backboard(), "glass"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -46,7 +50,7 @@ TEST(RenderMeshes, SolidShapesAreClosedAndFaceOutwards) {
 }
 
 TEST(RenderMeshes, BallIsRoundWithRaisedSeams) {
-    const MeshData ball = build_ball_mesh(0.12f);
+    const MeshData ball = shapes::Ball();
     const render_test::Surface s = inspect_part(ball, "leather");
     EXPECT_EQ(s.open_edges, 0);
     // The closed leather holds about a 0.24 m ball (a faceted sphere holds a little less).
@@ -73,9 +77,8 @@ TEST(RenderMeshes, BallIsRoundWithRaisedSeams) {
 }
 
 TEST(RenderMeshes, CourtLinesLieOnTheFloorInsideIt) {
-    const CourtMeasures court;
-    const MeshData floor = build_court_floor_mesh(court);
-    const float top = court.slab.y * 0.5f;
+    const MeshData floor = shapes::CourtFloor();
+    const float top = kFloorSize.y * 0.5f;
     struct Layer {
         const char* part;
         float lift;
@@ -90,16 +93,16 @@ TEST(RenderMeshes, CourtLinesLieOnTheFloorInsideIt) {
         for (const std::uint32_t v : vertices) {
             const MeshVertex& m = floor.vertices[v];
             EXPECT_NEAR(m.position.y, top + layer.lift, 1e-6f);
-            EXPECT_LE(std::abs(m.position.x), court.slab.x * 0.5f + 1e-5f);
-            EXPECT_LE(std::abs(m.position.z), court.slab.z * 0.5f + 1e-5f);
+            EXPECT_LE(std::abs(m.position.x), kFloorSize.x * 0.5f + 1e-5f);
+            EXPECT_LE(std::abs(m.position.z), kFloorSize.z * 0.5f + 1e-5f);
             EXPECT_GT(m.normal.y, 0.999f);
         }
     }
     // Lines stay within the court's outline (its own width aside) and are pure white.
     for (const std::uint32_t v : part_vertices(floor, "lines")) {
         const MeshVertex& m = floor.vertices[v];
-        EXPECT_LE(std::abs(m.position.x), court.width * 0.5f + court.line_width);
-        EXPECT_LE(std::abs(m.position.z), court.length * 0.5f + court.line_width);
+        EXPECT_LE(std::abs(m.position.x), kCourtWidth * 0.5f + kLineWidth);
+        EXPECT_LE(std::abs(m.position.z), kCourtLength * 0.5f + kLineWidth);
         EXPECT_EQ(m.paint, glm::vec4(1.0f));
     }
     const render_test::Surface lines = inspect_part(floor, "lines");
@@ -107,11 +110,10 @@ TEST(RenderMeshes, CourtLinesLieOnTheFloorInsideIt) {
 }
 
 TEST(RenderMeshes, CourtMarkingsAreAtTheirMeasures) {
-    const CourtMeasures c;
-    const MeshData floor = build_court_floor_mesh(c);
+    const MeshData floor = shapes::CourtFloor();
     const auto lines = part_vertices(floor, "lines");
-    const float basket = c.length * 0.5f - c.basket_from_baseline;
-    const float free_throw = c.length * 0.5f - c.free_throw_distance;
+    const float basket = kCourtLength * 0.5f - kBasketFromBaseline;
+    const float free_throw = kCourtLength * 0.5f - kFreeThrowDistance;
     struct Ring {
         const char* name;
         glm::vec2 centre;  // x, z
@@ -119,11 +121,11 @@ TEST(RenderMeshes, CourtMarkingsAreAtTheirMeasures) {
         int at_least;  // line corners on this ring
     };
     const Ring rings[] = {
-        {"centre circle", {0.0f, 0.0f}, c.circle_radius, 90},
-        {"three-point arc, hoop end", {0.0f, basket}, c.three_point_radius, 120},
-        {"three-point arc, near end", {0.0f, -basket}, c.three_point_radius, 120},
-        {"free-throw circle, hoop end", {0.0f, free_throw}, c.circle_radius, 70},
-        {"restricted arc", {0.0f, basket}, c.restricted_radius, 40},
+        {"centre circle", {0.0f, 0.0f}, kCircleRadius, 90},
+        {"three-point arc, hoop end", {0.0f, basket}, kThreePointRadius, 120},
+        {"three-point arc, near end", {0.0f, -basket}, kThreePointRadius, 120},
+        {"free-throw circle, hoop end", {0.0f, free_throw}, kCircleRadius, 70},
+        {"restricted arc", {0.0f, basket}, kRestrictedRadius, 40},
     };
     for (const Ring& ring : rings) {
         SCOPED_TRACE(ring.name);
@@ -131,94 +133,106 @@ TEST(RenderMeshes, CourtMarkingsAreAtTheirMeasures) {
         for (const std::uint32_t v : lines) {
             const glm::vec3 p = floor.vertices[v].position;
             const float d = glm::distance(glm::vec2(p.x, p.z), ring.centre);
-            if (std::abs(d - ring.radius) <= c.line_width * 0.5f + 1e-4f) ++on;
+            if (std::abs(d - ring.radius) <= kLineWidth * 0.5f + 1e-4f) ++on;
         }
         EXPECT_GE(on, ring.at_least);
     }
     // The three-point arc bulges towards the middle of the court, not past the baseline.
-    float nearest_middle = c.length;
+    float nearest_middle = kCourtLength;
     for (const std::uint32_t v : lines) {
         const glm::vec3 p = floor.vertices[v].position;
         const float d = glm::distance(glm::vec2(p.x, p.z), glm::vec2(0.0f, basket));
-        if (std::abs(d - c.three_point_radius) <= c.line_width * 0.5f + 1e-4f && std::abs(p.x) < 6.0f) {
+        if (std::abs(d - kThreePointRadius) <= kLineWidth * 0.5f + 1e-4f && std::abs(p.x) < 6.0f) {
             nearest_middle = std::min(nearest_middle, p.z);
         }
     }
-    EXPECT_NEAR(nearest_middle, basket - c.three_point_radius - c.line_width * 0.5f, 0.01f);
+    EXPECT_NEAR(nearest_middle, basket - kThreePointRadius - kLineWidth * 0.5f, 0.01f);
 }
 
 TEST(RenderMeshes, BackboardPaintIsOnTheCourtFace) {
-    const MeshData board = build_backboard_mesh(kBackboardSize);
-    EXPECT_EQ(board.box_size, kBackboardSize);
+    const MeshData board = shapes::Backboard();
+    EXPECT_EQ(board.box_size, kBoardSize);
     const auto paint = part_vertices(board, "lines");
     ASSERT_FALSE(paint.empty());
     float lowest_square = 1.0f;
     for (const std::uint32_t v : paint) {
         const MeshVertex& m = board.vertices[v];
-        EXPECT_NEAR(m.position.z, -kBackboardSize.z * 0.5f - kPaintLift, 1e-6f);
+        EXPECT_NEAR(m.position.z, -kBoardSize.z * 0.5f - kPaintLift, 1e-6f);
         EXPECT_LT(m.normal.z, -0.999f);
-        EXPECT_LE(std::abs(m.position.x), kBackboardSize.x * 0.5f + 1e-6f);
-        EXPECT_LE(std::abs(m.position.y), kBackboardSize.y * 0.5f + 1e-6f);
-        if (std::abs(m.position.x) < 0.3f && m.position.y > -kBackboardSize.y * 0.5f + 0.06f) {
+        EXPECT_LE(std::abs(m.position.x), kBoardSize.x * 0.5f + 1e-6f);
+        EXPECT_LE(std::abs(m.position.y), kBoardSize.y * 0.5f + 1e-6f);
+        if (std::abs(m.position.x) < 0.3f && m.position.y > -kBoardSize.y * 0.5f + 0.06f) {
             lowest_square = std::min(lowest_square, m.position.y);
         }
     }
     // The target square stands on the rim's height: 0.15 m above the board's foot.
-    EXPECT_NEAR(lowest_square, -kBackboardSize.y * 0.5f + 0.15f, 1e-5f);
+    EXPECT_NEAR(lowest_square, -kBoardSize.y * 0.5f + 0.15f, 1e-5f);
 }
 
 TEST(RenderMeshes, RimRingRunsAtItsRadiusAndReachesTheBoard) {
-    const RimShape shape;
-    const MeshData rim = build_rim_mesh(shape);
+    const MeshData rim = shapes::Rim();
+    const float tube = kRimThickness * 0.5f;
     const auto ring = part_vertices(rim, "ring");
     ASSERT_FALSE(ring.empty());
     double sum = 0.0;
     for (const std::uint32_t v : ring) {
         const glm::vec3 p = rim.vertices[v].position;
         const float r = std::hypot(p.x, p.z);
-        EXPECT_GE(r, shape.ring_radius - shape.tube_radius - 1e-5f);
-        EXPECT_LE(r, shape.ring_radius + shape.tube_radius + 1e-5f);
+        EXPECT_GE(r, kRimRadius - tube - 1e-5f);
+        EXPECT_LE(r, kRimRadius + tube + 1e-5f);
         sum += r;
     }
-    EXPECT_NEAR(sum / static_cast<double>(ring.size()), shape.ring_radius, 1e-4);
+    EXPECT_NEAR(sum / static_cast<double>(ring.size()), kRimRadius, 1e-4);
     float farthest = 0.0f;
     for (const std::uint32_t v : part_vertices(rim, "bracket"))
         farthest = std::min(farthest, rim.vertices[v].position.z);
-    EXPECT_NEAR(farthest, -shape.board_distance, 1e-5f);
+    // The bracket reaches the board's face.
+    EXPECT_NEAR(farthest, -(kRimInnerRadius + kBoardBehindRim), 1e-5f);
 }
 
-TEST(RenderMeshes, EveryBuiltInNameBuildsAndUnknownNamesDoNot) {
-    for (const std::string_view name : builtin_mesh_names()) {
+TEST(RenderMeshes, EveryRegisteredShapeBuildsAndUnknownNamesAreNotFound) {
+    MeshLibrary& library = meshes();
+    library.clear();
+    shapes::RegisterAll();
+    const std::size_t registered = library.size();
+    shapes::RegisterAll();
+    EXPECT_EQ(library.size(), registered) << "registering again replaces, it does not add";
+    for (const char* name : {shapes::kCourtFloor, shapes::kBall, shapes::kRim, shapes::kBackboard,
+                             shapes::kPole, shapes::kPlayer, shapes::kPark}) {
+        EXPECT_NE(library.find(name), nullptr) << name;
+    }
+    for (const std::string_view name : library.names()) {
         SCOPED_TRACE(std::string(name));
-        const auto mesh = build_named_mesh(name);
-        ASSERT_TRUE(mesh.has_value());
-        EXPECT_GT(mesh->triangle_count(), 0u);
-        ASSERT_FALSE(mesh->submeshes.empty());
+        const MeshLibrary::Builder* build = library.find(name);
+        ASSERT_NE(build, nullptr);
+        const MeshData mesh = (*build)();
+        EXPECT_GT(mesh.triangle_count(), 0u);
+        ASSERT_FALSE(mesh.submeshes.empty());
         std::uint32_t covered = 0;
-        for (const SubMesh& s : mesh->submeshes) {
+        for (const SubMesh& s : mesh.submeshes) {
             EXPECT_EQ(s.first_index, covered) << "sub-meshes follow each other";
             covered += s.index_count;
         }
-        EXPECT_EQ(covered, mesh->indices.size());
-        for (const std::uint32_t i : mesh->indices) ASSERT_LT(i, mesh->vertices.size());
+        EXPECT_EQ(covered, mesh.indices.size());
+        for (const std::uint32_t i : mesh.indices) ASSERT_LT(i, mesh.vertices.size());
     }
-    for (const char* unknown : {"", "Ball", "court", "net", "player "}) {
-        EXPECT_FALSE(build_named_mesh(unknown).has_value()) << unknown;
+    // Names match exactly; the fallback box is the renderer's own, not the content's.
+    for (const char* unknown : {"", "Ball", "court", "net", "player ", "box"}) {
+        EXPECT_EQ(library.find(unknown), nullptr) << unknown;
     }
-    const MeshData figure = *build_named_mesh("player");
+    const MeshData figure = shapes::Player();
     ASSERT_EQ(figure.submeshes.size(), 2u) << "jersey and skin";
     // The skin is the second slot: the head's vertices are drawn with it.
     const MeshPart* skin = figure.part("skin");
     ASSERT_NE(skin, nullptr);
     EXPECT_EQ(skin->first_index, figure.submeshes[1].first_index);
     EXPECT_EQ(skin->index_count, figure.submeshes[1].index_count);
-    EXPECT_TRUE(build_named_mesh("player")->skinned);
-    EXPECT_EQ(build_named_mesh("box")->box_size, glm::vec3(1.0f));
+    EXPECT_TRUE(figure.skinned);
+    EXPECT_EQ(build_unit_box_mesh().box_size, glm::vec3(1.0f));
 }
 
-TEST(RenderMeshes, SurroundingsStayOffTheCourt) {
-    const CourtMeasures court;
-    const MeshData park = build_surroundings_mesh(court);
+TEST(RenderMeshes, ParkStaysOffTheCourt) {
+    const MeshData park = shapes::Park();
     // Nothing but the ground under it stands on the floor's footprint, so the court stays clear.
     for (const char* part : {"fence", "stands", "lights", "trees", "houses"}) {
         SCOPED_TRACE(part);
@@ -226,12 +240,12 @@ TEST(RenderMeshes, SurroundingsStayOffTheCourt) {
         ASSERT_FALSE(vertices.empty());
         for (const std::uint32_t v : vertices) {
             const glm::vec3 p = park.vertices[v].position;
-            const bool on_floor = std::abs(p.x) < court.slab.x * 0.5f && std::abs(p.z) < court.slab.z * 0.5f;
+            const bool on_floor = std::abs(p.x) < kFloorSize.x * 0.5f && std::abs(p.z) < kFloorSize.z * 0.5f;
             EXPECT_FALSE(on_floor) << p.x << ", " << p.z;
         }
     }
     for (const std::uint32_t v : part_vertices(park, "ground")) {
-        EXPECT_LT(park.vertices[v].position.y, -court.slab.y * 0.5f)
+        EXPECT_LT(park.vertices[v].position.y, -kFloorSize.y * 0.5f)
             << "the ground is under the floor's slab";
     }
 }

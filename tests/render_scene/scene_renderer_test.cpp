@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "content/shapes/Shapes.h"
 #include "platform/core/camera.h"
 #include "platform/core/log.h"
 #include "platform/core/material.h"
@@ -109,7 +110,9 @@ protected:
         ASSERT_TRUE(context_.error().empty()) << "no GL context: " << context_.error();
         std::string error;
         ASSERT_TRUE(scene_.start(&error)) << error;
-        ASSERT_TRUE(renderer_.init(&error)) << error;
+        shapes::RegisterAll();
+        const cv::Status started = renderer_.init();
+        ASSERT_TRUE(started.ok()) << started.error();
     }
 
     Context context_{false};

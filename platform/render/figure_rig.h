@@ -1,20 +1,17 @@
 #pragma once
-// The players' figure: a stylised low-poly body of rigid parts, one bone each, posed from the
-// animator's playing state (platform/core/animator.h). No GL here.
+// The figure's rig: the skeleton that skinned meshes (MeshData::skinned) are built on, one rigid
+// bone per part, posed from the animator's playing state (platform/core/animator.h). The body
+// itself is the content's (content/shapes). No GL here.
 //
-// The figure stands at its origin facing +z, about 1.9 m tall, shoulders at 1.53 m, so that its
-// raised hands reach the content's ball hold at (0, 2.2, 0.35). Sub-mesh 0 is the jersey and
-// shorts, sub-mesh 1 the skin (head, arms, legs): the character's skin is the second material of
-// its renderer, which the exhaustion's redness recolours. Hair, socks and shoes are painted.
+// The skeleton stands at its origin facing +z, shoulders at 1.52 m, hips at 0.94 m, so that a
+// figure's raised hands reach the content's ball hold at (0, 2.2, 0.35).
 //
 // A pose is a rotation per bone plus a lift of the whole body; posing gives, per bone, the matrix
-// from the bone's space to the figure's (MeshData::skinned vertices are in bone space).
+// from the bone's space to the figure's (skinned vertices are in bone space).
 #include <array>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string_view>
-
-#include "platform/render/meshes.h"
 
 namespace cv::render {
 
@@ -66,7 +63,5 @@ void pose_figure(const FigurePose& pose, PosedFigure& out);
 [[nodiscard]] glm::vec3 figure_point(const PosedFigure& posed, FigureBone bone, const glm::vec3& local = {});
 // The centre of the palm, in the hand bone's space.
 inline constexpr glm::vec3 kPalm{0.0f, -0.06f, 0.0f};
-
-[[nodiscard]] MeshData build_figure_mesh();
 
 }  // namespace cv::render
