@@ -359,7 +359,7 @@ void Upgrader<TProduct, T>::SetClick(std::function<void()> action) {
     if (!m_upgradeButton) return;
     m_upgradeButton->on_click().clear();
     const cv::Lifetime life = this->lifetime();
-    _click = m_upgradeButton->on_click().subscribe([life, run = std::move(action)] {
+    _click = m_upgradeButton->on_click().listen([life, run = std::move(action)] {
         if (!life.expired()) run();
     });
 }
@@ -391,16 +391,16 @@ void Upgrader<TProduct, T>::awake() {
 
 template <typename TProduct, typename T>
 void Upgrader<TProduct, T>::on_enable() {
-    _levelLoaded = GameManager::OnLevelLoaded.subscribe([this] { InitUpgrader(); });
-    _moneyUpdate = ::CurrencyManager::MoneyUpdate.subscribe([this] { SetActiveButtonBasedOnMoney(); });
-    _upgraded = GameManager::OnUpgraded.subscribe([this] { DisableButtonIfReachMax(); });
+    _levelLoaded = GameManager::OnLevelLoaded.listen([this] { InitUpgrader(); });
+    _moneyUpdate = ::CurrencyManager::MoneyUpdate.listen([this] { SetActiveButtonBasedOnMoney(); });
+    _upgraded = GameManager::OnUpgraded.listen([this] { DisableButtonIfReachMax(); });
 }
 
 template <typename TProduct, typename T>
 void Upgrader<TProduct, T>::on_disable() {
-    GameManager::OnLevelLoaded.unsubscribe(_levelLoaded);
-    ::CurrencyManager::MoneyUpdate.unsubscribe(_moneyUpdate);
-    GameManager::OnUpgraded.unsubscribe(_upgraded);
+    _levelLoaded.reset();
+    _moneyUpdate.reset();
+    _upgraded.reset();
 }
 
 template class Upgrader<float, StaminaUpgrader>;

@@ -144,8 +144,8 @@ private:
     void SetInteractable(bool value);
     void SetPriceLabel(std::string_view text);
 
-    cv::Subscription _levelLoaded;
-    cv::Subscription _moneyUpdate;
-    cv::Subscription _upgraded;
-    cv::Subscription _click;
+    cv::ScopedSubscription _levelLoaded;
+    cv::ScopedSubscription _moneyUpdate;
+    cv::ScopedSubscription _upgraded;
+    cv::ScopedSubscription _click;
 };
