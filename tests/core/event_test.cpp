@@ -1,9 +1,13 @@
-// Multicast events: order, changes while raising, nesting, unsubscribe and clear.
+// Multicast events: order, changes while raising, nesting, unsubscribe and clear; scoped
+// subscriptions: ownership, moves, and events that die first.
 #include "platform/core/event.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -17,6 +21,9 @@ protected:
 
     cv::Subscription add(const std::string& name) {
         return event_.subscribe([this, name](int v) { calls_.push_back(name + std::to_string(v)); });
+    }
+    cv::ScopedSubscription listen(const std::string& name) {
+        return event_.listen([this, name](int v) { calls_.push_back(name + std::to_string(v)); });
     }
 };
 
@@ -180,6 +187,110 @@ TEST_F(EventTest, ManyChangesKeepOrder) {
     }
     expected.push_back("z0");
     EXPECT_EQ(calls_, expected);
+}
+
+// --- Scoped subscriptions.
+
+TEST_F(EventTest, ScopedSubscriptionsShareTheOrderOfBareOnes) {
+    cv::ScopedSubscription a = listen("a");
+    (void)add("b");
+    cv::ScopedSubscription c = listen("c");
+    EXPECT_TRUE(a && c);
+    EXPECT_EQ(event_.subscriber_count(), 3u);
+    event_.raise(1);
+    EXPECT_EQ(calls_, (Calls{"a1", "b1", "c1"}));
+}
+
+TEST_F(EventTest, AScopedSubscriptionEndsWithResetOrItsScope) {
+    cv::ScopedSubscription kept = listen("kept");
+    {
+        cv::ScopedSubscription scoped = listen("scoped");
+        cv::ScopedSubscription reset = listen("reset");
+        reset.reset();
+        EXPECT_FALSE(reset);
+        reset.reset();  // twice: harmless
+        event_.raise(1);
+    }
+    event_.raise(2);
+    EXPECT_EQ(calls_, (Calls{"kept1", "scoped1", "kept2"}));
+    EXPECT_EQ(event_.subscriber_count(), 1u);
+}
+
+TEST_F(EventTest, MovingAScopedSubscriptionMovesTheOwnership) {
+    cv::ScopedSubscription target;
+    {
+        cv::ScopedSubscription source = listen("a");
+        cv::ScopedSubscription middle(std::move(source));
+        EXPECT_FALSE(source);  // a moved-from subscription is empty
+        target = std::move(middle);
+    }  // the moved-from ones end here and must leave the subscriber
+    event_.raise(1);
+    EXPECT_EQ(calls_, (Calls{"a1"}));
+
+    // Assigning over a live subscription ends the old one; the new one goes to the end.
+    (void)add("b");
+    target = listen("c");
+    event_.raise(2);
+    EXPECT_EQ(calls_, (Calls{"a1", "b2", "c2"}));
+    EXPECT_EQ(event_.subscriber_count(), 2u);
+
+    cv::ScopedSubscription& alias = target;
+    target = std::move(alias);  // onto itself: still subscribed
+    event_.raise(3);
+    EXPECT_EQ(calls_, (Calls{"a1", "b2", "c2", "b3", "c3"}));
+}
+
+TEST_F(EventTest, AScopedSubscriptionResetDuringARaiseIsNotCalled) {
+    cv::ScopedSubscription first, later;
+    first = event_.listen([&](int v) {
+        calls_.push_back("first" + std::to_string(v));
+        later.reset();  // later in the list
+        first.reset();  // itself, while it runs
+    });
+    later = listen("later");
+    cv::ScopedSubscription last = listen("last");
+    event_.raise(1);
+    event_.raise(2);
+    EXPECT_EQ(calls_, (Calls{"first1", "last1", "last2"}));
+    EXPECT_EQ(event_.subscriber_count(), 1u);
+}
+
+TEST_F(EventTest, AScopedSubscriptionOutlivesAClearedEvent) {
+    cv::ScopedSubscription cleared = listen("cleared");
+    event_.clear();
+    cv::ScopedSubscription after = listen("after");
+    cleared.reset();  // its id is gone and never given again: the newer subscriber stays
+    event_.raise(1);
+    EXPECT_EQ(calls_, (Calls{"after1"}));
+}
+
+// A component's subscription to another component's event (a button's click) may outlive the
+// event. A new event in the same storage starts its ids afresh, so a subscription that still
+// reached for the old address would take the newcomer's subscriber with it.
+TEST(ScopedSubscriptionLifetime, AnEventThatDiesFirstLeavesItsSubscriptionsHarmless) {
+    std::optional<cv::Event<int>> event;
+    event.emplace();
+    int oldCalls = 0;
+    int newCalls = 0;
+    auto outlived = std::make_unique<cv::ScopedSubscription>(event->listen([&](int) { ++oldCalls; }));
+    cv::ScopedSubscription movedAfterDeath = event->listen([&](int) { ++oldCalls; });
+    event->raise(0);
+    EXPECT_EQ(oldCalls, 2);
+
+    event.reset();
+    event.emplace();
+    cv::ScopedSubscription newcomer = event->listen([&](int) { ++newCalls; });
+    cv::ScopedSubscription second = event->listen([&](int) { ++newCalls; });
+    EXPECT_TRUE(*outlived) << "it still holds its id; only the event is gone";
+    outlived->reset();
+    outlived.reset();
+    cv::ScopedSubscription moved(std::move(movedAfterDeath));
+    moved.reset();
+
+    event->raise(0);
+    EXPECT_EQ(newCalls, 2);
+    EXPECT_EQ(oldCalls, 2);
+    EXPECT_EQ(event->subscriber_count(), 2u);
 }
 
 }  // namespace
