@@ -71,28 +71,23 @@ int BoughtIndex(const cv::Scene& scene) {
 AutoplayBot::AutoplayBot(const cv::Scene& scene, AutoplayOptions options)
     : scene_(&scene), options_(options), random_(options.seed ^ 0x5eed'b07ULL) {
     options_.skill = std::clamp(options_.skill, 0.0, 1.0);
-    made_ = Ball::SuccessBasket.subscribe([this](Player*) { ++makes_; });
-    perfect_ = Ball::PerfectBasket.subscribe([this](Player*) {
+    made_ = Ball::SuccessBasket.listen([this](Player*) { ++makes_; });
+    perfect_ = Ball::PerfectBasket.listen([this](Player*) {
         ++makes_;
         ++perfects_;
     });
     lastMoney_ = CurrencyManager::GetMoneyAmount();
-    money_ = CurrencyManager::MoneyUpdate.subscribe([this] {
+    money_ = CurrencyManager::MoneyUpdate.listen([this] {
         const int money = CurrencyManager::GetMoneyAmount();
         const std::int64_t change = static_cast<std::int64_t>(money) - lastMoney_;
         if (change > 0) moneyEarned_ += change;
         if (change < 0) moneySpent_ -= change;
         lastMoney_ = money;
     });
-    levelComplete_ = BraskGameManager::OnLevelComplete.subscribe([this] { ++zonesFinished_; });
+    levelComplete_ = BraskGameManager::OnLevelComplete.listen([this] { ++zonesFinished_; });
 }
 
-AutoplayBot::~AutoplayBot() {
-    Ball::SuccessBasket.unsubscribe(made_);
-    Ball::PerfectBasket.unsubscribe(perfect_);
-    CurrencyManager::MoneyUpdate.unsubscribe(money_);
-    BraskGameManager::OnLevelComplete.unsubscribe(levelComplete_);
-}
+AutoplayBot::~AutoplayBot() = default;
 
 void AutoplayBot::poll(double time, cv::PointerEvents& out) {
     // The tracks exist once the scene has woken: take the starting levels at the first look.

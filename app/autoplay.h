@@ -92,5 +92,5 @@ private:
     int startLevels_[3] = {0, 0, 0};  // stamina, income, accuracy indices at the start
     bool startLevelsTaken_ = false;
 
-    cv::Subscription made_, perfect_, money_, levelComplete_;
+    cv::ScopedSubscription made_, perfect_, money_, levelComplete_;
 };

@@ -32,11 +32,11 @@ void ShootZoneManager::awake() {
 }
 
 void ShootZoneManager::on_enable() {
-    _zoneChanged = ZoneChanged.subscribe([this] { SetZoneShootCountFromRemote(); });
+    _zoneChanged = ZoneChanged.listen([this] { SetZoneShootCountFromRemote(); });
 }
 
 void ShootZoneManager::on_disable() {
-    ZoneChanged.unsubscribe(_zoneChanged);
+    _zoneChanged.reset();
 }
 
 int ShootZoneManager::GetCurrentShootZoneIndex() const {

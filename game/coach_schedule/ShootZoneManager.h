@@ -74,6 +74,6 @@ protected:
 private:
     bool _isActiveBasedOnRemote = false;
     float _multiplier = DEFAULT_MULTIPLIER;
-    cv::Subscription _zoneChanged;
+    cv::ScopedSubscription _zoneChanged;
     mutable std::optional<int> _reportedBadZoneIndex;
 };

@@ -16,11 +16,11 @@ void CameraController::awake() {
 }
 
 void CameraController::on_enable() {
-    _levelLoaded = GameManager::OnLevelLoaded.subscribe([this] { ResetCamera(); });
+    _levelLoaded = GameManager::OnLevelLoaded.listen([this] { ResetCamera(); });
 }
 
 void CameraController::on_disable() {
-    GameManager::OnLevelLoaded.unsubscribe(_levelLoaded);
+    _levelLoaded.reset();
 }
 
 void CameraController::ResetCamera() {

@@ -25,5 +25,5 @@ private:
     // Kept from the common package; nothing reads them.
     glm::vec3 _initialOffset{0.0f};
     bool _isCatching = false;
-    cv::Subscription _levelLoaded;
+    cv::ScopedSubscription _levelLoaded;
 };

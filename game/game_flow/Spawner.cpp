@@ -19,11 +19,11 @@ GameMode* Spawner::GetMode() const {
 }
 
 void Spawner::on_enable() {
-    _loaded = GameManager::OnLevelLoaded.subscribe([this] { Spawn(); });
+    _loaded = GameManager::OnLevelLoaded.listen([this] { Spawn(); });
 }
 
 void Spawner::on_disable() {
-    GameManager::OnLevelLoaded.unsubscribe(_loaded);
+    _loaded.reset();
 }
 
 cv::SceneObject* Spawner::InstantiateItem(const cv::Template& prefab, glm::vec3 position, glm::quat rotation,

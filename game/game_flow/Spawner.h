@@ -37,7 +37,7 @@ protected:
     ::GameManager* _gameManager = nullptr;
 
 private:
-    cv::Subscription _loaded;
+    cv::ScopedSubscription _loaded;
 };
 
 class PlayerSpawner : public Spawner {

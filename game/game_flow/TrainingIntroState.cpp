@@ -40,8 +40,7 @@ cv::Routine TrainingIntroState::InputRoutine(StateMachine& machine) {
     if (ShootInputController* shotInput = ShootInputController::OfUser(machine))
         shotInput->EnableShotInput(machine);
     _inputHandler->StartGettingInput();
-    // The handler lives until the next enter, so its subscription needs no removal.
-    static_cast<void>(_inputHandler->InputDetected.subscribe([this, &machine] { OnFirstHold(machine); }));
+    _firstHold = _inputHandler->InputDetected.listen([this, &machine] { OnFirstHold(machine); });
 }
 
 void TrainingIntroState::OnFirstHold(StateMachine& machine) {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "game/game_flow/State.h"
+#include "platform/core/event.h"
 #include "platform/core/routine.h"
 
 class MouseHoldInputHandler;
@@ -23,5 +24,6 @@ private:
 
     float _getInputDelay = 0.5f;  // seconds
     std::unique_ptr<MouseHoldInputHandler> _inputHandler;
+    cv::ScopedSubscription _firstHold;  // to the handler above, replaced with it at the next enter
     cv::RoutineHandle _inputRoutine;
 };

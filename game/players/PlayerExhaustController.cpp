@@ -31,11 +31,11 @@ void PlayerExhaustController::awake() {
 }
 
 void PlayerExhaustController::on_enable() {
-    _onUpgraded = GameManager::OnUpgraded.subscribe([this] { UpdateMaxExhaustionTime(); });
+    _onUpgraded = GameManager::OnUpgraded.listen([this] { UpdateMaxExhaustionTime(); });
 }
 
 void PlayerExhaustController::on_disable() {
-    GameManager::OnUpgraded.unsubscribe(_onUpgraded);
+    _onUpgraded.reset();
 }
 
 void PlayerExhaustController::UpdateMaxExhaustionTime() {

@@ -71,5 +71,5 @@ private:
     Player* _player = nullptr;
     bool _isExhaustedCompletely = false;
     cv::Tween _instantExhaustTween;
-    cv::Subscription _onUpgraded;
+    cv::ScopedSubscription _onUpgraded;
 };

@@ -58,26 +58,23 @@ void UserPlayer::on_enable() {
     _animatedTextCanvasController = AnimatedTextCanvasController::Instance();
     // The slow-down hint is shown while the player is tired.
     if (::PlayerSweatingController* sweating = PlayerSweatingController()) {
-        _sweatingStarted = sweating->SweatingStarted.subscribe([this] {
+        _sweatingStarted = sweating->SweatingStarted.listen([this] {
             if (AnimatedText* hint = SlowdownHint(_animatedTextCanvasController)) hint->ShowText();
         });
-        _sweatingEnd = sweating->SweatingEnd.subscribe([this] {
+        _sweatingEnd = sweating->SweatingEnd.listen([this] {
             if (AnimatedText* hint = SlowdownHint(_animatedTextCanvasController)) hint->HideText();
         });
     }
     if (::PlayerExhaustController* exhaust = PlayerExhaustController())
-        _exhaustionUpdate = exhaust->ExhaustionUpdate.subscribe([this] { SetStaminaBar(); });
+        _exhaustionUpdate = exhaust->ExhaustionUpdate.listen([this] { SetStaminaBar(); });
 }
 
 void UserPlayer::on_disable() {
     if (StateMachine::Instance && StateMachine::Instance->UserPlayer == this)
         StateMachine::Instance->UserPlayer = nullptr;
-    if (::PlayerSweatingController* sweating = PlayerSweatingController()) {
-        sweating->SweatingStarted.unsubscribe(_sweatingStarted);
-        sweating->SweatingEnd.unsubscribe(_sweatingEnd);
-    }
-    if (::PlayerExhaustController* exhaust = PlayerExhaustController())
-        exhaust->ExhaustionUpdate.unsubscribe(_exhaustionUpdate);
+    _sweatingStarted.reset();
+    _sweatingEnd.reset();
+    _exhaustionUpdate.reset();
 }
 
 void UserPlayer::SetStaminaBar() {

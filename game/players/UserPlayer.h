@@ -48,7 +48,7 @@ private:
     ::PlayerMoneyController* _playerMoneyController = nullptr;
     ::StaminaBarCanvasController* _staminaBarCanvasController = nullptr;
     ::UserStatSetter* _userStatSetter = nullptr;
-    cv::Subscription _sweatingStarted;
-    cv::Subscription _sweatingEnd;
-    cv::Subscription _exhaustionUpdate;
+    cv::ScopedSubscription _sweatingStarted;
+    cv::ScopedSubscription _sweatingEnd;
+    cv::ScopedSubscription _exhaustionUpdate;
 };

@@ -29,11 +29,11 @@ void UserStatSetter::awake() {
 }
 
 void UserStatSetter::on_enable() {
-    _statsUpgraded = GameManager::OnStatsUpgraded.subscribe([this] { UpdateStats(); });
+    _statsUpgraded = GameManager::OnStatsUpgraded.listen([this] { UpdateStats(); });
 }
 
 void UserStatSetter::on_disable() {
-    GameManager::OnStatsUpgraded.unsubscribe(_statsUpgraded);
+    _statsUpgraded.reset();
 }
 
 void UserStatSetter::UpdateStats() {

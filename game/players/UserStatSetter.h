@@ -25,5 +25,5 @@ protected:
 
 private:
     PlayerStats* _playerStats = nullptr;
-    cv::Subscription _statsUpgraded;
+    cv::ScopedSubscription _statsUpgraded;
 };

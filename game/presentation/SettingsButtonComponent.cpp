@@ -23,7 +23,7 @@ void SettingsButtonComponent::Init(bool isOn, SettingsType type, std::function<v
     SetSprite(m_buttonImage, isOn ? ON_BACKGROUND : OFF_BACKGROUND);
     if (m_button) {
         m_button->on_click().clear();
-        _click = m_button->on_click().subscribe(std::move(onClick));
+        _click = m_button->on_click().listen(std::move(onClick));
     }
     SetTypes(type, isOn);
     if (m_text) m_text->set_color(isOn ? _onColor : _offColor);

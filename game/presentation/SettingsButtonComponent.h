@@ -35,5 +35,5 @@ public:
 private:
     glm::vec4 _onColor{0.0f, 0.61f, 0.48f, 1.0f};
     glm::vec4 _offColor{0.54f, 0.54f, 0.54f, 1.0f};
-    cv::Subscription _click;
+    cv::ScopedSubscription _click;
 };

@@ -21,7 +21,7 @@ void SettingsUIController::Show(std::function<void()> onComplete) {
     if (m_version) m_version->set_text("v" + cv::application().version);
     if (m_closeButton) {
         m_closeButton->on_click().clear();
-        _close = m_closeButton->on_click().subscribe([this] { Hide(); });
+        _close = m_closeButton->on_click().listen([this] { Hide(); });
     }
     Init();
     CanvasController::Show(std::move(onComplete));

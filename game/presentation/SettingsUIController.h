@@ -37,5 +37,5 @@ protected:
 private:
     void Toggle(SettingsType type, bool wasOn);
 
-    cv::Subscription _close;
+    cv::ScopedSubscription _close;
 };

@@ -13,12 +13,12 @@ void StrikeText::awake() {
 
 void StrikeText::on_enable() {
     // Resets with every match finish once the match manager raises MatchFinished:
-    // _matchFinished = MatchManager::MatchFinished.subscribe([this] { ResetStrike(); });
+    // _matchFinished = MatchManager::MatchFinished.listen([this] { ResetStrike(); });
 }
 
 void StrikeText::on_disable() {
     ResetStrike();
-    // MatchManager::MatchFinished.unsubscribe(_matchFinished);
+    // _matchFinished.reset();
 }
 
 void StrikeText::ResetStrike() {

@@ -32,5 +32,5 @@ private:
     glm::vec4 _defaultColor{1.0f};
     cv::ui::Text* _text = nullptr;
     int _strikeCount = 0;
-    cv::Subscription _matchFinished;
+    cv::ScopedSubscription _matchFinished;
 };

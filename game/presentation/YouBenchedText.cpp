@@ -14,10 +14,10 @@ void YouBenchedText::HideText() {
 
 void YouBenchedText::on_enable() {
     // Hidden at every match finish once the match manager raises MatchFinished:
-    // _matchFinished = MatchManager::MatchFinished.subscribe([this] { HideText(); });
+    // _matchFinished = MatchManager::MatchFinished.listen([this] { HideText(); });
 }
 
 void YouBenchedText::on_disable() {
     HideText();
-    // MatchManager::MatchFinished.unsubscribe(_matchFinished);
+    // _matchFinished.reset();
 }

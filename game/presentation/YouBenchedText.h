@@ -16,5 +16,5 @@ protected:
     void on_disable() override;
 
 private:
-    cv::Subscription _matchFinished;
+    cv::ScopedSubscription _matchFinished;
 };

@@ -2,13 +2,17 @@
 // The accuracy track: its value is the user's shot accuracy in percent.
 #include <string_view>
 
+#include "game/progression/UpgradeButtonModeManager.h"
 #include "game/progression/Upgrader.h"
+#include "game/services/RewardType.h"
 
 class AccuracyUpgrader : public Upgrader<int, AccuracyUpgrader> {
 public:
+    // The track's traits (UpgradeTrack.h).
     static constexpr std::string_view PREF_KEY = "Accuracy";
+    static constexpr std::string_view REWARDED_PREF = UpgradeButtonModeManager::ACCURACY_PREF;
+    static constexpr RewardType REWARD_TYPE = RewardType::AccuracyUpgrade;
 
-    [[nodiscard]] std::string_view UPGRADE_PREF_KEY() const override { return PREF_KEY; }
     // The current yield as it is.
     [[nodiscard]] int GetPercent() const { return GetLastBoughtProduct().yield; }
     // Every price joined by ';', to the log.

@@ -18,7 +18,7 @@ void CurrencyCanvasController::awake() {
 void CurrencyCanvasController::Show(std::function<void()> onComplete) {
     if (SettingsButton) {
         SettingsButton->on_click().clear();
-        _settingsClick = SettingsButton->on_click().subscribe([] {
+        _settingsClick = SettingsButton->on_click().listen([] {
             if (SettingsUIController* settings = SettingsUIController::Instance()) settings->Show();
         });
     }

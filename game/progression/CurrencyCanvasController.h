@@ -44,5 +44,5 @@ private:
 
     CurrencyManager* _currencyManager = nullptr;
     cv::Tween _swellTween;
-    cv::Subscription _settingsClick;
+    cv::ScopedSubscription _settingsClick;
 };

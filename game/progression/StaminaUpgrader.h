@@ -3,13 +3,17 @@
 // stamina); the label shows one decimal ("50.0").
 #include <string_view>
 
+#include "game/progression/UpgradeButtonModeManager.h"
 #include "game/progression/Upgrader.h"
+#include "game/services/RewardType.h"
 
 class StaminaUpgrader : public Upgrader<float, StaminaUpgrader> {
 public:
+    // The track's traits (UpgradeTrack.h).
     static constexpr std::string_view PREF_KEY = "Stamina";
+    static constexpr std::string_view REWARDED_PREF = UpgradeButtonModeManager::STAMINA_PREF;
+    static constexpr RewardType REWARD_TYPE = RewardType::StaminaUpgrade;
 
-    [[nodiscard]] std::string_view UPGRADE_PREF_KEY() const override { return PREF_KEY; }
     // 50 at the first level's yield up to 100 at the last level's, clamped, rounded half to even.
     [[nodiscard]] int GetPercent(float yield) const;
     [[nodiscard]] int GetPercentOfStamina() const { return GetPercent(GetLastBoughtProduct().yield); }

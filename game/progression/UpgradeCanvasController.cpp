@@ -18,12 +18,12 @@ void UpgradeCanvasController::ShowTrainingAfterFirstUpgrade() {
 }
 
 void UpgradeCanvasController::on_enable() {
-    _upgraded = GameManager::OnUpgraded.subscribe([this] {
+    _upgraded = GameManager::OnUpgraded.listen([this] {
         IncreaseUserUpgradeCount();
         ShowTrainingAfterFirstUpgrade();
     });
 }
 
 void UpgradeCanvasController::on_disable() {
-    GameManager::OnUpgraded.unsubscribe(_upgraded);
+    _upgraded.reset();
 }

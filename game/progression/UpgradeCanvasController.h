@@ -27,5 +27,5 @@ protected:
     void on_disable() override;
 
 private:
-    cv::Subscription _upgraded;
+    cv::ScopedSubscription _upgraded;
 };

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
-#include <type_traits>
 #include <typeinfo>
 
 #include "game/game_flow/GameManager.h"
@@ -172,14 +171,6 @@ void Upgrader<TProduct, T>::UpgradeInternal() {
 }
 
 template <typename TProduct, typename T>
-RewardType Upgrader<TProduct, T>::TrackRewardType() {
-    if constexpr (std::is_same_v<T, AccuracyUpgrader>) return RewardType::AccuracyUpgrade;
-    if constexpr (std::is_same_v<T, StaminaUpgrader>) return RewardType::StaminaUpgrade;
-    if constexpr (std::is_same_v<T, IncomeUpgrader>) return RewardType::IncomeUpgrade;
-    return RewardType::Upgrader;
-}
-
-template <typename TProduct, typename T>
 void Upgrader<TProduct, T>::UpgradeRewarded() {
     AdUtility* ads = AdUtility::Instance;
     if (!ads) {
@@ -193,7 +184,7 @@ void Upgrader<TProduct, T>::UpgradeRewarded() {
         if (!life.expired()) SetInteractable(true);
     };
     ads->DisplayRewarded(
-        TrackRewardType(),
+        T::REWARD_TYPE,
         [this, life] {
             if (!life.expired()) SetInteractable(false);
         },
@@ -201,7 +192,7 @@ void Upgrader<TProduct, T>::UpgradeRewarded() {
         [this, life] {
             if (life.expired()) return;
             SetInteractable(true);
-            UpgradeButtonModeManager::UpdateRewardedMode(false, typeid(T));
+            UpgradeButtonModeManager::UpdateRewardedMode<T>(false);
             SetButtonVisual(CanPlayerAffordNextPrice(), false);
             // A level bought another way while the video ran may have maxed the track.
             if (!IsReachMax()) UpgradeInternal();
@@ -239,8 +230,8 @@ template <typename TProduct, typename T>
 void Upgrader<TProduct, T>::SetButtonVisual(bool enable, bool /*moneyUpdate*/) {
     SetActive(m_rewardedText, false);
     if (CheckMatchLimit()) return;
-    if (!UpgradeButtonModeManager::IsUpgradeRewarded(typeid(T)) && CanPlayerAffordNextPrice()) {
-        UpgradeButtonModeManager::UpdateRewardedMode(true, typeid(T));
+    if (!UpgradeButtonModeManager::IsUpgradeRewarded<T>() && CanPlayerAffordNextPrice()) {
+        UpgradeButtonModeManager::UpdateRewardedMode<T>(true);
         SetButtonVisual(true, false);
     }
     if (enable) {
@@ -270,7 +261,7 @@ void Upgrader<TProduct, T>::SetInactiveView() {
 template <typename TProduct, typename T>
 void Upgrader<TProduct, T>::SetRewardedView() {
     SetInteractable(false);
-    if (IsReachMax() || !UpgradeButtonModeManager::IsUpgradeRewarded(typeid(T)) || !_isRewardActive) {
+    if (IsReachMax() || !UpgradeButtonModeManager::IsUpgradeRewarded<T>() || !_isRewardActive) {
         SetInactiveView();
         return;
     }
@@ -359,7 +350,7 @@ void Upgrader<TProduct, T>::SetClick(std::function<void()> action) {
     if (!m_upgradeButton) return;
     m_upgradeButton->on_click().clear();
     const cv::Lifetime life = this->lifetime();
-    _click = m_upgradeButton->on_click().subscribe([life, run = std::move(action)] {
+    _click = m_upgradeButton->on_click().listen([life, run = std::move(action)] {
         if (!life.expired()) run();
     });
 }
@@ -391,16 +382,16 @@ void Upgrader<TProduct, T>::awake() {
 
 template <typename TProduct, typename T>
 void Upgrader<TProduct, T>::on_enable() {
-    _levelLoaded = GameManager::OnLevelLoaded.subscribe([this] { InitUpgrader(); });
-    _moneyUpdate = ::CurrencyManager::MoneyUpdate.subscribe([this] { SetActiveButtonBasedOnMoney(); });
-    _upgraded = GameManager::OnUpgraded.subscribe([this] { DisableButtonIfReachMax(); });
+    _levelLoaded = GameManager::OnLevelLoaded.listen([this] { InitUpgrader(); });
+    _moneyUpdate = ::CurrencyManager::MoneyUpdate.listen([this] { SetActiveButtonBasedOnMoney(); });
+    _upgraded = GameManager::OnUpgraded.listen([this] { DisableButtonIfReachMax(); });
 }
 
 template <typename TProduct, typename T>
 void Upgrader<TProduct, T>::on_disable() {
-    GameManager::OnLevelLoaded.unsubscribe(_levelLoaded);
-    ::CurrencyManager::MoneyUpdate.unsubscribe(_moneyUpdate);
-    GameManager::OnUpgraded.unsubscribe(_upgraded);
+    _levelLoaded.reset();
+    _moneyUpdate.reset();
+    _upgraded.reset();
 }
 
 template class Upgrader<float, StaminaUpgrader>;

@@ -1,11 +1,12 @@
 #pragma once
 // Upgrader<TProduct, T>: the generic upgrade track. T is the concrete track itself (reachable as
-// T::Instance()), TProduct the type of its values.
+// T::Instance()), TProduct the type of its values. T names its traits (UpgradeTrack.h): its store
+// key, its rewarded flag and its rewarded video's type.
 //
 // A track is an ordered list of levels (Products); position 0 is owned from the start and the
 // player buys the following levels one at a time. The store keeps only the position of the last
-// bought level under UPGRADE_PREF_KEY() (missing = 0); prices and values always come from the
-// current list, and a stored position beyond it is clamped to the last level (the track reads as
+// bought level under UPGRADE_PREF_KEY(), the track's PREF_KEY (missing = 0); prices and values always come
+// from the current list, and a stored position beyond it is clamped to the last level (the track reads as
 // maxed).
 //
 // The track also drives its upgrade button: the value label (through SetProp), the price label,
@@ -30,6 +31,7 @@
 
 #include "game/presentation/Singleton.h"
 #include "game/progression/Product.h"
+#include "game/progression/UpgradeTrack.h"
 #include "game/services/RemoteKey.h"
 #include "game/services/RewardType.h"
 #include "platform/core/event.h"
@@ -52,6 +54,16 @@ public:
     static constexpr const char* LOCKED_TEXT = "LOCKED";
     static constexpr const char* MATCH_LIMIT_TEXT = "Play Match To Upgrade More";
 
+    // The traits are checked here, where T is complete: the class body is read while T is still
+    // being declared.
+    Upgrader() {
+        static_assert(HasUpgradePrefKey<T>, "an upgrade track names its level's store key: PREF_KEY");
+        static_assert(HasRewardedPref<T>,
+                      "an upgrade track names its rewarded flag's store key: REWARDED_PREF");
+        static_assert(HasUpgradeRewardType<T>,
+                      "an upgrade track names what its rewarded video is for: REWARD_TYPE");
+    }
+
     // Position 0 is the starting level. Never empty once the track is created.
     std::vector<Product<TProduct>> Products;
 
@@ -69,7 +81,7 @@ public:
     cv::SceneObject* m_matchLimitBacground = nullptr;  // shown while the match limit holds
 
     // --- Queries (each reads the store afresh).
-    [[nodiscard]] virtual std::string_view UPGRADE_PREF_KEY() const = 0;
+    [[nodiscard]] std::string_view UPGRADE_PREF_KEY() const { return T::PREF_KEY; }
     // The stored position clamped to 0 ... Products.size() - 1.
     [[nodiscard]] int GetLastBoughtProductIndex() const;
     [[nodiscard]] const Product<TProduct>& GetLastBoughtProduct() const;
@@ -138,14 +150,13 @@ private:
     const Product<TProduct>& Product0() const;
     void UpgradeInternal();
     void UpgradeRewarded();
-    [[nodiscard]] static RewardType TrackRewardType();
     // Replaces every click action of the button by `action`.
     void SetClick(std::function<void()> action);
     void SetInteractable(bool value);
     void SetPriceLabel(std::string_view text);
 
-    cv::Subscription _levelLoaded;
-    cv::Subscription _moneyUpdate;
-    cv::Subscription _upgraded;
-    cv::Subscription _click;
+    cv::ScopedSubscription _levelLoaded;
+    cv::ScopedSubscription _moneyUpdate;
+    cv::ScopedSubscription _upgraded;
+    cv::ScopedSubscription _click;
 };

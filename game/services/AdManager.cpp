@@ -98,23 +98,23 @@ void AdManager::awake() {
 
 void AdManager::start() {
     cv::sdk::AdNetwork& network = Network();
-    _initialised = network.on_initialised.subscribe([] { OnTaviskAdsSdkInitializedEvent(); });
-    _loaded = network.on_loaded.subscribe([](const cv::sdk::AdInfo& ad) {
+    _initialised = network.on_initialised.listen([] { OnTaviskAdsSdkInitializedEvent(); });
+    _loaded = network.on_loaded.listen([](const cv::sdk::AdInfo& ad) {
         if (ad.format == AdFormat::Banner) OnTaviskAdsAdLoadedEvent();
     });
-    _loadFailed = network.on_load_failed.subscribe([](AdFormat format, const cv::sdk::AdError&) {
+    _loadFailed = network.on_load_failed.listen([](AdFormat format, const cv::sdk::AdError&) {
         if (format == AdFormat::Banner) OnTaviskAdsAdFailedEvent();
     });
-    _displayed = network.on_displayed.subscribe([](const cv::sdk::AdInfo& ad) {
+    _displayed = network.on_displayed.listen([](const cv::sdk::AdInfo& ad) {
         if (ad.format == AdFormat::Interstitial) OnInterstitialAdOpenedEvent();
         if (ad.format == AdFormat::Rewarded) OnRewardedVideoAdOpenedEvent();
     });
-    _hidden = network.on_hidden.subscribe([](const cv::sdk::AdInfo& ad) {
+    _hidden = network.on_hidden.listen([](const cv::sdk::AdInfo& ad) {
         if (ad.format == AdFormat::Interstitial) OnInterstitialAdClosedEvent();
         if (ad.format == AdFormat::Rewarded) OnRewardedVideoAdClosedEvent();
     });
-    _result = network.on_rewarded_result.subscribe(
-        [](RewardedAdResult result) { RewardedAdResultCallback(result); });
+    _result =
+        network.on_rewarded_result.listen([](RewardedAdResult result) { RewardedAdResultCallback(result); });
 
     InterstitialBeforeLevelCompleteUi =
         cv::application().platform == cv::Platform::Android
@@ -126,7 +126,7 @@ void AdManager::start() {
         cv::tween::delayed_call(BANNER_LOAD_ON_OPEN_DELAY, [] { DisplayBanner(); }).set_link(lifetime());
     }
 
-    _revenue = network.on_revenue_paid.subscribe([](const cv::sdk::AdInfo& ad) {
+    _revenue = network.on_revenue_paid.listen([](const cv::sdk::AdInfo& ad) {
         switch (ad.format) {
             case AdFormat::Interstitial:
                 OnImpressionTrackedEvent(ad, "Fullscreen");
@@ -142,14 +142,13 @@ void AdManager::start() {
 }
 
 void AdManager::on_destroy() {
-    cv::sdk::AdNetwork& network = Network();
-    network.on_initialised.unsubscribe(_initialised);
-    network.on_loaded.unsubscribe(_loaded);
-    network.on_load_failed.unsubscribe(_loadFailed);
-    network.on_displayed.unsubscribe(_displayed);
-    network.on_hidden.unsubscribe(_hidden);
-    network.on_rewarded_result.unsubscribe(_result);
-    network.on_revenue_paid.unsubscribe(_revenue);
+    _initialised.reset();
+    _loaded.reset();
+    _loadFailed.reset();
+    _displayed.reset();
+    _hidden.reset();
+    _result.reset();
+    _revenue.reset();
 }
 
 void AdManager::ResetStatics() {

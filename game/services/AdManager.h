@@ -76,5 +76,5 @@ private:
     inline static std::optional<double> _lastAdDisplayedAt;
     inline static bool _isInitialized = false;
 
-    cv::Subscription _initialised, _loaded, _loadFailed, _displayed, _hidden, _result, _revenue;
+    cv::ScopedSubscription _initialised, _loaded, _loadFailed, _displayed, _hidden, _result, _revenue;
 };

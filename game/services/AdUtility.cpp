@@ -28,16 +28,15 @@ void AdUtility::awake() {
 }
 
 void AdUtility::on_enable() {
-    _subscription = AdManager::OnRewardedAdCallback.subscribe(
+    _subscription = AdManager::OnRewardedAdCallback.listen(
         [this](RewardType type, RewardedAdResult result) { AdManagerOnRewardedAdCallback(type, result); });
 }
 
 void AdUtility::on_disable() {
-    AdManager::OnRewardedAdCallback.unsubscribe(_subscription);
+    _subscription.reset();
 }
 
 void AdUtility::on_destroy() {
-    AdManager::OnRewardedAdCallback.unsubscribe(_subscription);
     if (Instance == this) Instance = nullptr;
 }
 

@@ -46,5 +46,5 @@ private:
 
     Action _onAdFailed, _onSkipped, _onSuccess;
     std::optional<cv::sdk::ParameterBag> _eventParams;
-    cv::Subscription _subscription;
+    cv::ScopedSubscription _subscription;
 };

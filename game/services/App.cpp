@@ -77,16 +77,16 @@ void App::on_enable() {
     // Once: they stay subscribed while the app is disabled, and a second enable must not double them.
     if (!_analyticsInitialised) {
         _analyticsInitialised =
-            analytics.on_initialised.subscribe([] { cv::log::info("analytics: initialised"); });
-        _analyticsOpenResult = analytics.on_open_result.subscribe([](bool consentRequired) {
+            analytics.on_initialised.listen([] { cv::log::info("analytics: initialised"); });
+        _analyticsOpenResult = analytics.on_open_result.listen([](bool consentRequired) {
             cv::log::info("analytics: opened; privacy consent dialog required: {}", consentRequired);
         });
-        _remoteConfigLoaded = analytics.on_remote_config_loaded.subscribe(
+        _remoteConfigLoaded = analytics.on_remote_config_loaded.listen(
             [] { cv::log::info("analytics: remote configuration loaded"); });
     }
-    _levelStart = BraskGameManager::OnLevelStart.subscribe([this] { OnLevelStart(); });
-    _levelFail = BraskGameManager::OnLevelFail.subscribe([this] { OnLevelFail(); });
-    _levelComplete = BraskGameManager::OnLevelComplete.subscribe([this] { OnLevelComplete(); });
+    _levelStart = BraskGameManager::OnLevelStart.listen([this] { OnLevelStart(); });
+    _levelFail = BraskGameManager::OnLevelFail.listen([this] { OnLevelFail(); });
+    _levelComplete = BraskGameManager::OnLevelComplete.listen([this] { OnLevelComplete(); });
 }
 
 void App::start() {
@@ -94,16 +94,15 @@ void App::start() {
 }
 
 void App::on_disable() {
-    BraskGameManager::OnLevelStart.unsubscribe(_levelStart);
-    BraskGameManager::OnLevelFail.unsubscribe(_levelFail);
-    BraskGameManager::OnLevelComplete.unsubscribe(_levelComplete);
+    _levelStart.reset();
+    _levelFail.reset();
+    _levelComplete.reset();
 }
 
 void App::on_destroy() {
-    cv::sdk::AnalyticsService& analytics = cv::sdk::services().analytics;
-    analytics.on_initialised.unsubscribe(_analyticsInitialised);
-    analytics.on_open_result.unsubscribe(_analyticsOpenResult);
-    analytics.on_remote_config_loaded.unsubscribe(_remoteConfigLoaded);
+    _analyticsInitialised.reset();
+    _analyticsOpenResult.reset();
+    _remoteConfigLoaded.reset();
 }
 
 void App::InitAttribution() {

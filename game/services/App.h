@@ -43,10 +43,10 @@ private:
     void OnLevelComplete();
 
     cv::WeakRef<BraskGameManager> _braskGameManager;
-    cv::Subscription _levelStart;
-    cv::Subscription _levelFail;
-    cv::Subscription _levelComplete;
-    cv::Subscription _analyticsInitialised;
-    cv::Subscription _analyticsOpenResult;
-    cv::Subscription _remoteConfigLoaded;
+    cv::ScopedSubscription _levelStart;
+    cv::ScopedSubscription _levelFail;
+    cv::ScopedSubscription _levelComplete;
+    cv::ScopedSubscription _analyticsInitialised;
+    cv::ScopedSubscription _analyticsOpenResult;
+    cv::ScopedSubscription _remoteConfigLoaded;
 };

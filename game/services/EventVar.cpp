@@ -2,12 +2,12 @@
 
 #include <utility>
 
-cv::Subscription EventVar::AddListener(Action action) {
-    return Value.subscribe(std::move(action));
+cv::ScopedSubscription EventVar::AddListener(Action action) {
+    return Value.listen(std::move(action));
 }
 
-void EventVar::RemoveListener(cv::Subscription& subscription) {
-    Value.unsubscribe(subscription);
+void EventVar::RemoveListener(cv::ScopedSubscription& subscription) {
+    subscription.reset();
 }
 
 void EventVar::Invoke() {

@@ -11,11 +11,11 @@ void BallPhysicController::awake() {
 }
 
 void BallPhysicController::on_enable() {
-    if (_ball) _throwUpdate = _ball->ThrowUpdate.subscribe([this](float t) { OnThrowUpdate(t); });
+    if (_ball) _throwUpdate = _ball->ThrowUpdate.listen([this](float t) { OnThrowUpdate(t); });
 }
 
 void BallPhysicController::on_disable() {
-    if (_ball) _ball->ThrowUpdate.unsubscribe(_throwUpdate);
+    _throwUpdate.reset();
 }
 
 void BallPhysicController::OnThrowUpdate(float t) {

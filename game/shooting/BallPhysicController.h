@@ -29,5 +29,5 @@ private:
     cv::Rigidbody* _rigidbody = nullptr;
     Ball* _ball = nullptr;
     bool _isPhysicActivated = false;
-    cv::Subscription _throwUpdate;
+    cv::ScopedSubscription _throwUpdate;
 };

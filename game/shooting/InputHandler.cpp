@@ -16,16 +16,12 @@ void InputHandler::StartGettingInput() {
     if (_isInputActive) return;
     InputModule* module = GetInputModule();
     if (!module) return;
-    _subscribedEvent = &ModuleEvent(*module);
-    _subscription = _subscribedEvent->subscribe([this](glm::vec2 pos) { GetInput(pos); });
+    _subscription = ModuleEvent(*module).listen([this](glm::vec2 pos) { GetInput(pos); });
     _isInputActive = true;
 }
 
 void InputHandler::EndGettingInput() {
-    // Modules are data assets that outlive every handler.
-    if (_subscribedEvent) _subscribedEvent->unsubscribe(_subscription);
-    _subscribedEvent = nullptr;
-    _subscription = {};
+    _subscription.reset();
     _isInputActive = false;
 }
 

@@ -33,8 +33,7 @@ protected:
 private:
     bool _maskable;
     bool _isInputActive = false;
-    cv::Event<glm::vec2>* _subscribedEvent = nullptr;  // kept, as the destructor cannot ask ModuleEvent
-    cv::Subscription _subscription;
+    cv::ScopedSubscription _subscription;  // to ModuleEvent, which the destructor cannot ask
 };
 
 class MouseDownInputHandler : public InputHandler {

@@ -11,11 +11,11 @@ void OpponentAccuracyController::awake() {
 }
 
 void OpponentAccuracyController::on_enable() {
-    _levelStart = BraskGameManager::OnLevelStart.subscribe([this] { UpdateSuccessList(); });
+    _levelStart = BraskGameManager::OnLevelStart.listen([this] { UpdateSuccessList(); });
 }
 
 void OpponentAccuracyController::on_disable() {
-    BraskGameManager::OnLevelStart.unsubscribe(_levelStart);
+    _levelStart.reset();
 }
 
 bool OpponentAccuracyController::IsNextShootFail(int shotIndex) {

@@ -30,5 +30,5 @@ private:
     // The stats of the player on the same object.
     PlayerStats* _playerStats = nullptr;
     std::vector<int> _successNumbers;
-    cv::Subscription _levelStart;
+    cv::ScopedSubscription _levelStart;
 };

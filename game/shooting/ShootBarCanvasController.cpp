@@ -46,14 +46,14 @@ void ShootBarCanvasController::awake() {
 }
 
 void ShootBarCanvasController::on_enable() {
-    _zoneChangedArea = ShootZoneManager::ZoneChanged.subscribe([this] { SetPerfectAreaBasedOnZone(); });
-    _zoneChangedHide = ShootZoneManager::ZoneChanged.subscribe([this] { HideBarInstant(); });
+    _zoneChangedArea = ShootZoneManager::ZoneChanged.listen([this] { SetPerfectAreaBasedOnZone(); });
+    _zoneChangedHide = ShootZoneManager::ZoneChanged.listen([this] { HideBarInstant(); });
 }
 
 void ShootBarCanvasController::on_disable() {
     _canvasAlphaTween.kill();
-    ShootZoneManager::ZoneChanged.unsubscribe(_zoneChangedArea);
-    ShootZoneManager::ZoneChanged.unsubscribe(_zoneChangedHide);
+    _zoneChangedArea.reset();
+    _zoneChangedHide.reset();
 }
 
 void ShootBarCanvasController::start() {

@@ -91,6 +91,6 @@ private:
     int _tapticFramer = 0;  // frames since the last pulse
     bool _isStopTaptic = false;
     TapticType _tapticMode = TapticType::onHold;
-    cv::Subscription _zoneChangedArea;
-    cv::Subscription _zoneChangedHide;
+    cv::ScopedSubscription _zoneChangedArea;
+    cv::ScopedSubscription _zoneChangedHide;
 };

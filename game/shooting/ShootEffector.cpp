@@ -50,16 +50,15 @@ void ShootEffector::on_enable() {
 }
 
 void ShootEffector::on_disable() {
-    if (!_exhaustController) return;
-    _exhaustController->ExhaustionUpdate.unsubscribe(_speedUpdate);
-    _exhaustController->ExhaustionUpdate.unsubscribe(_lengthUpdate);
+    _speedUpdate.reset();
+    _lengthUpdate.reset();
 }
 
 void ShootEffector::Subscribe() {
     if (!_exhaustController || _speedUpdate) return;
-    _speedUpdate = _exhaustController->ExhaustionUpdate.subscribe([this] { SetStaminaEffectToShootBar(); });
+    _speedUpdate = _exhaustController->ExhaustionUpdate.listen([this] { SetStaminaEffectToShootBar(); });
     _lengthUpdate =
-        _exhaustController->ExhaustionUpdate.subscribe([this] { SetShootBarSuccessPartBasedOnStamina(); });
+        _exhaustController->ExhaustionUpdate.listen([this] { SetShootBarSuccessPartBasedOnStamina(); });
 }
 
 void ShootEffector::SetStaminaEffectToShootBar() {

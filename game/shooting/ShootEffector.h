@@ -58,6 +58,6 @@ private:
     float _staminaEffectToShootBarLength = 1.0f;
     bool _staminaBonusEffect = false;
     bool _started = false;
-    cv::Subscription _speedUpdate;
-    cv::Subscription _lengthUpdate;
+    cv::ScopedSubscription _speedUpdate;
+    cv::ScopedSubscription _lengthUpdate;
 };

@@ -30,6 +30,9 @@ void ShootInputController::EnableShotInput(StateMachine& machine) {
     _retiredStartHandler = std::move(_shootStartHandler);
     _retiredHoldInputHandler = std::move(_shootHoldInputHandler);
     _retiredEndHandler = std::move(_shootEndHandler);
+    _retiredStartDetected = std::move(_startDetected);
+    _retiredHoldDetected = std::move(_holdDetected);
+    _retiredEndDetected = std::move(_endDetected);
     if (_retiredStartHandler) _retiredStartHandler->EndGettingInput();
     if (_retiredHoldInputHandler) _retiredHoldInputHandler->EndGettingInput();
     if (_retiredEndHandler) _retiredEndHandler->EndGettingInput();
@@ -55,17 +58,16 @@ void ShootInputController::DisableShotInput() {
     if (_shootEndHandler) _shootEndHandler->EndGettingInput();
 }
 
-// The handlers own these subscriptions and end them when they go.
 void ShootInputController::SetStartInput() {
-    static_cast<void>(_shootStartHandler->InputDetected.subscribe([this] { OnShootStart(); }));
+    _startDetected = _shootStartHandler->InputDetected.listen([this] { OnShootStart(); });
 }
 
 void ShootInputController::SetHoldInput() {
-    static_cast<void>(_shootHoldInputHandler->InputDetected.subscribe([this] { OnShootHold(); }));
+    _holdDetected = _shootHoldInputHandler->InputDetected.listen([this] { OnShootHold(); });
 }
 
 void ShootInputController::SetEndInput(StateMachine& machine) {
-    static_cast<void>(_shootEndHandler->InputDetected.subscribe([this, &machine] { OnShootEnd(machine); }));
+    _endDetected = _shootEndHandler->InputDetected.listen([this, &machine] { OnShootEnd(machine); });
 }
 
 void ShootInputController::OnShootStart() {

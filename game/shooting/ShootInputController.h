@@ -71,11 +71,18 @@ private:
     std::unique_ptr<MouseDownInputHandler> _shootStartHandler;
     std::unique_ptr<MouseHoldInputHandler> _shootHoldInputHandler;
     std::unique_ptr<MouseUpInputHandler> _shootEndHandler;
+    // This controller's subscriptions to the handlers' InputDetected, each going with its handler.
+    cv::ScopedSubscription _startDetected;
+    cv::ScopedSubscription _holdDetected;
+    cv::ScopedSubscription _endDetected;
     // The handlers an EnableShotInput replaced, ended but kept alive until the next one: the call
-    // may come from inside one of their own events.
+    // may come from inside one of their own events. Their subscriptions are kept with them.
     std::unique_ptr<MouseDownInputHandler> _retiredStartHandler;
     std::unique_ptr<MouseHoldInputHandler> _retiredHoldInputHandler;
     std::unique_ptr<MouseUpInputHandler> _retiredEndHandler;
+    cv::ScopedSubscription _retiredStartDetected;
+    cv::ScopedSubscription _retiredHoldDetected;
+    cv::ScopedSubscription _retiredEndDetected;
     ::UserPlayer* _player = nullptr;
     ShootController* _shootController = nullptr;
     ShootEffector* _shootEffector = nullptr;

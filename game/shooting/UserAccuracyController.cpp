@@ -32,17 +32,17 @@ void UserAccuracyController::awake() {
 }
 
 void UserAccuracyController::on_enable() {
-    _levelStart = BraskGameManager::OnLevelStart.subscribe([this] { UpdateSuccessList(); });
-    _upgradedList = GameManager::OnUpgraded.subscribe([this] { UpdateSuccessList(); });
-    _upgradedBar = GameManager::OnUpgraded.subscribe([this] { UpdateAccuracyBar(); });
-    _zoneChanged = ShootZoneManager::ZoneChanged.subscribe([this] { UpdateAccuracyBar(); });
+    _levelStart = BraskGameManager::OnLevelStart.listen([this] { UpdateSuccessList(); });
+    _upgradedList = GameManager::OnUpgraded.listen([this] { UpdateSuccessList(); });
+    _upgradedBar = GameManager::OnUpgraded.listen([this] { UpdateAccuracyBar(); });
+    _zoneChanged = ShootZoneManager::ZoneChanged.listen([this] { UpdateAccuracyBar(); });
 }
 
 void UserAccuracyController::on_disable() {
-    BraskGameManager::OnLevelStart.unsubscribe(_levelStart);
-    GameManager::OnUpgraded.unsubscribe(_upgradedList);
-    GameManager::OnUpgraded.unsubscribe(_upgradedBar);
-    ShootZoneManager::ZoneChanged.unsubscribe(_zoneChanged);
+    _levelStart.reset();
+    _upgradedList.reset();
+    _upgradedBar.reset();
+    _zoneChanged.reset();
 }
 
 bool UserAccuracyController::IsNextShootFail(int shotIndex) {

@@ -47,8 +47,8 @@ private:
 
     UserPlayer* _userPlayer = nullptr;
     std::vector<int> _successNumbers;
-    cv::Subscription _levelStart;
-    cv::Subscription _upgradedList;
-    cv::Subscription _upgradedBar;
-    cv::Subscription _zoneChanged;
+    cv::ScopedSubscription _levelStart;
+    cv::ScopedSubscription _upgradedList;
+    cv::ScopedSubscription _upgradedBar;
+    cv::ScopedSubscription _zoneChanged;
 };

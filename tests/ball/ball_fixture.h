@@ -45,7 +45,6 @@
 #include "platform/store/store.h"
 #include "platform/tween/tween_manager.h"
 #include "tests/support/game_scene.h"
-#include "tests/support/listen.h"
 #include "tests/support/temp_folder.h"
 
 namespace ball_test {
@@ -54,7 +53,6 @@ namespace fs = std::filesystem;
 
 inline constexpr double kFrameDt = 1.0 / 60.0;
 
-using test_support::Listen;
 using test_support::TempFolder;
 
 // What one throw did.
@@ -129,9 +127,9 @@ protected:
                   double limit = 4.0) {
         Outcome o;
         const int before = player.PlayerStats()->MatchPoint;
-        Listen<Player*> perfect(Ball::PerfectBasket, [&](Player*) { ++o.perfectBaskets; });
-        Listen<Player*> success(Ball::SuccessBasket, [&](Player*) { ++o.successBaskets; });
-        Listen<Player*> fail(Ball::FailBasket, [&](Player*) { ++o.failBaskets; });
+        auto perfect = Ball::PerfectBasket.listen([&](Player*) { ++o.perfectBaskets; });
+        auto success = Ball::SuccessBasket.listen([&](Player*) { ++o.successBaskets; });
+        auto fail = Ball::FailBasket.listen([&](Player*) { ++o.failBaskets; });
         player.ShootController()->InitBallAndThrow(isFail, isPerfect, target);
         o.ball = player.ShootController()->LastThrownBall();
         if (!o.ball) return o;

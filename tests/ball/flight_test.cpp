@@ -99,7 +99,7 @@ TEST_F(FlightTest, TheBodyTurnsDynamicFromEightyPercentOfTheFlight) {
     User().ShootController()->InitBallAndThrow(false, false, kOpenAir);
     Ball& ball = *User().ShootController()->LastThrownBall();
     const auto& body = *ball.get_component<cv::Rigidbody>();
-    Listen<float> record(ball.ThrowUpdate, [&](float t) { steps.push_back({t, !body.is_kinematic()}); });
+    auto record = ball.ThrowUpdate.listen([&](float t) { steps.push_back({t, !body.is_kinematic()}); });
     Seconds(1.5);
     ASSERT_GT(steps.size(), 60u);
     bool sawSwitch = false;
@@ -120,8 +120,8 @@ TEST_F(FlightTest, TheFlightGoesOnPastItsEndUntilSomethingEndsIt) {
     Ball& ball = *User().ShootController()->LastThrownBall();
     std::vector<float> ts;
     int completes = 0;
-    Listen<float> updates(ball.ThrowUpdate, [&](float t) { ts.push_back(t); });
-    Listen<> complete(ball.ThrowComplete, [&] { ++completes; });
+    auto updates = ball.ThrowUpdate.listen([&](float t) { ts.push_back(t); });
+    auto complete = ball.ThrowComplete.listen([&] { ++completes; });
     Seconds(3.0);
     ASSERT_FALSE(ts.empty());
     // One update per physics step, t growing by the step over the flight's length, unclamped.
@@ -152,7 +152,7 @@ TEST_F(FlightTest, ThePathFollowsTheCurvesAndTheZonesHeight) {
     Ball& ball = *User().ShootController()->LastThrownBall();
     const BallThrowController& flight = *ball.GetBallThrowController();
     int checked = 0;
-    Listen<float> check(ball.ThrowUpdate, [&](float t) {
+    auto check = ball.ThrowUpdate.listen([&](float t) {
         const glm::vec3 p = ball.transform().position();
         const float line = glm::mix(start.y, target.y, std::clamp(t, 0.0f, 1.0f));
         EXPECT_NEAR(p.y, zone.BallYCurve().evaluate(t) + line, 1e-4f) << "t = " << t;

@@ -148,8 +148,8 @@ TEST_F(HoopTest, ABasketPaysAndCountsByWhoThrewItAndInWhichState) {
         const int income = User().PlayerStats()->InComePerShoot;
         const int held = User().PlayerMoneyController()->GetSavedMoney();
         int perfects = 0, successes = 0;
-        Listen<Player*> p(Ball::PerfectBasket, [&](Player*) { ++perfects; });
-        Listen<Player*> s(Ball::SuccessBasket, [&](Player*) { ++successes; });
+        auto p = Ball::PerfectBasket.listen([&](Player*) { ++perfects; });
+        auto s = Ball::SuccessBasket.listen([&](Player*) { ++successes; });
 
         Ball& ball = Prepared(thrower, false, c.perfect);
         Detector().InteractBegin(Machine(), ball);
@@ -222,7 +222,7 @@ TEST_F(HoopTest, AFlightEndsOnceOnAHittableObject) {
     ball.GetBallThrowController()->Throw(glm::vec3(0, 2, 7), glm::vec3(0, 2, 12));
     ball.GetBallHoopSubscriber()->SubscribeToHoop();
     int fails = 0;
-    Listen<Player*> f(Ball::FailBasket, [&](Player* p) {
+    auto f = Ball::FailBasket.listen([&](Player* p) {
         ++fails;
         EXPECT_EQ(p, &User());
     });

@@ -17,19 +17,16 @@ using Lines = std::vector<std::string>;
 class ChangeLog {
 public:
     Lines lines;
-    Listen zone{ShootZoneManager::ZoneChanged, [this] {
-                    const ShootZone* z = ShootZoneManager::Instance()->GetCurrentShootZone();
-                    lines.push_back("zone " +
-                                    std::to_string(ShootZoneManager::Instance()->GetCurrentShootZoneIndex()) +
-                                    " target " + std::to_string(z->ShootCountToPassZone()) + " count " +
-                                    std::to_string(ShootZone::GetShootCountOfShootZone()));
-                }};
-    Listen complete{
-        BraskGameManager::OnLevelComplete,
-        [this] { lines.push_back("complete level " + std::to_string(GameManager::Instance->GetLevel())); }};
-    Listen start{BraskGameManager::OnLevelStart, [this] {
-                     lines.push_back("start level " + std::to_string(GameManager::Instance->GetLevel()));
-                 }};
+    cv::ScopedSubscription zone = ShootZoneManager::ZoneChanged.listen([this] {
+        const ShootZone* z = ShootZoneManager::Instance()->GetCurrentShootZone();
+        lines.push_back("zone " + std::to_string(ShootZoneManager::Instance()->GetCurrentShootZoneIndex()) +
+                        " target " + std::to_string(z->ShootCountToPassZone()) + " count " +
+                        std::to_string(ShootZone::GetShootCountOfShootZone()));
+    });
+    cv::ScopedSubscription complete = BraskGameManager::OnLevelComplete.listen(
+        [this] { lines.push_back("complete level " + std::to_string(GameManager::Instance->GetLevel())); });
+    cv::ScopedSubscription start = BraskGameManager::OnLevelStart.listen(
+        [this] { lines.push_back("start level " + std::to_string(GameManager::Instance->GetLevel())); });
 };
 
 TEST_F(ZoneTest, FreshInstallThirtiethBasketOpensZoneOneAsLevelTwo) {

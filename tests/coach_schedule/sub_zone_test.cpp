@@ -45,7 +45,8 @@ protected:
     }
 
     int arrivals_ = 0;
-    Listen arrived_{ShootZoneManager::ZoneTransformationCompleted, [this] { ++arrivals_; }};
+    cv::ScopedSubscription arrived_ =
+        ShootZoneManager::ZoneTransformationCompleted.listen([this] { ++arrivals_; });
     const ShootSubZone* target_ = nullptr;
     glm::vec3 start_{0.0f};
 };

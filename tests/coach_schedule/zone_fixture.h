@@ -27,7 +27,6 @@
 #include "platform/store/store.h"
 #include "platform/tween/tween_manager.h"
 #include "tests/support/game_scene.h"
-#include "tests/support/listen.h"
 #include "tests/support/temp_folder.h"
 
 namespace zone_test {
@@ -35,7 +34,6 @@ namespace zone_test {
 inline constexpr double kFrameDt = 1.0 / 60.0;
 
 using test_support::TempFolder;
-using Listen = test_support::Listen<>;
 
 class ZoneTest : public ::testing::Test, protected test_support::GameScene {
 protected:

@@ -114,6 +114,21 @@ TEST_F(SettingsTest, TheCloseButtonHidesThePanel) {
     EXPECT_FALSE(Find(templates::kSettingsCanvas).get_component<cv::ui::Canvas>()->enabled());
 }
 
+// A switch's click belongs to its component: once that is gone, its button, still there, does
+// nothing (the click would otherwise reach a freed component's action).
+TEST_F(SettingsTest, AClickOnAButtonWhoseSwitchIsGoneDoesNothing) {
+    Build();
+    Open();
+    SettingsButtonComponent& haptic = Toggle(kLooks[2]);
+    cv::ui::Button& button = *haptic.m_button;
+    scene().destroy(haptic);
+    Frame();  // the component is freed at the frame's end
+    EXPECT_EQ(button.on_click().subscriber_count(), 0u);
+    Click(Find(templates::kHapticToggle));
+    EXPECT_FALSE(store().has_key("Haptic"));
+    EXPECT_TRUE(DeviceHaptics::TapticOn());
+}
+
 TEST_F(SettingsTest, TheVersionLabelReadsVAndTheVersion) {
     cv::application().version = "1.4";
     Build();

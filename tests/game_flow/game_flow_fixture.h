@@ -30,7 +30,6 @@
 #include "platform/tween/tween_manager.h"
 #include "tests/support/event_lines.h"
 #include "tests/support/game_scene.h"
-#include "tests/support/listen.h"
 #include "tests/support/temp_folder.h"
 
 namespace flow_test {
@@ -46,7 +45,6 @@ inline constexpr std::uint64_t kFirstHoldReportFrame = kWaitEndsFrame + 1;
 // Somewhere on the court, away from any user interface.
 inline constexpr glm::vec2 kCourtPoint{540.0f, 1500.0f};
 
-using test_support::Listen;
 using test_support::read_bytes;
 using test_support::read_json_lines;
 using test_support::TempFolder;
@@ -116,14 +114,14 @@ protected:
         // The flow's states need no physics world.
         make_game_engine({.physics = false});
         // Before the scene is spawned, so that no state change is missed.
-        stateChanges_ = StateMachine::OnStateChanged.subscribe([this](State* s) {
+        stateChanges_ = StateMachine::OnStateChanged.listen([this](State* s) {
             changes_.push_back({engine_->clock().frame, s ? s->Name() : std::string("none")});
         });
         spawn_game_scene();
     }
 
     void TearDown() override {
-        StateMachine::OnStateChanged.unsubscribe(stateChanges_);
+        stateChanges_.reset();
         end_game_test();
     }
 
@@ -169,7 +167,7 @@ protected:
 
     TempFolder data_{"flow"};
     std::vector<Change> changes_;
-    cv::Subscription stateChanges_;
+    cv::ScopedSubscription stateChanges_;
     std::uint64_t framesRun_ = 0;
 };
 

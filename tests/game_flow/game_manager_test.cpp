@@ -62,7 +62,7 @@ TEST_P(LevelCompletionTest, EachCompletionRaisesTheIndexByOneBeforeSubscribersRu
 
     std::vector<int> seenLevels;
     std::vector<std::optional<int>> seenStored;
-    Listen<> completed(BraskGameManager::OnLevelComplete, [&] {
+    auto completed = BraskGameManager::OnLevelComplete.listen([&] {
         seenLevels.push_back(Manager().GetLevel());
         seenStored.push_back(Stored());
     });
@@ -158,7 +158,7 @@ TEST_P(SaveSwitchTest, StoresOnlyWhenAllowed) {
     Manager().ShouldSaveProgress = c.shouldSave;
 
     int raised = 0;
-    Listen<> completed(BraskGameManager::OnLevelComplete, [&] { ++raised; });
+    auto completed = BraskGameManager::OnLevelComplete.listen([&] { ++raised; });
     cv::log::Capture log;
     if (c.complete) {
         Manager().LevelCompleted();
@@ -243,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LevelProgressTest, LevelRootLoadsOnceItStartsAndTheCourtSetsTheIntro) {
     int loaded = 0;
     std::string stateWhenLoaded;
-    Listen<> onLoaded(GameManager::OnLevelLoaded, [&] {
+    auto onLoaded = GameManager::OnLevelLoaded.listen([&] {
         ++loaded;
         stateWhenLoaded = StateName();
     });
@@ -332,7 +332,7 @@ TEST(LevelEventsWithoutSubscribers, RaisingDoesNothingAndLaterSubscribersSeeOnly
         EXPECT_EQ(cv::sdk::services().event_log.lines_written(), 0);
 
         int heard = 0;
-        Listen<> late(BraskGameManager::OnLevelStart, [&] { ++heard; });
+        auto late = BraskGameManager::OnLevelStart.listen([&] { ++heard; });
         EXPECT_EQ(heard, 0) << "earlier raises are not kept for later subscribers";
         manager.LevelStarted();
         EXPECT_EQ(heard, 1);

@@ -70,7 +70,7 @@ TEST_P(IntroHoldTest, FirstHoldAfterTheWaitStartsTrainingOnce) {
     const HoldCase& c = GetParam();
     int levelStarts = 0;
     std::string stateAtLevelStart;
-    Listen<> started(BraskGameManager::OnLevelStart, [&] {
+    auto started = BraskGameManager::OnLevelStart.listen([&] {
         ++levelStarts;
         stateAtLevelStart = StateName();
     });
@@ -126,7 +126,7 @@ TEST_F(StateMachineTest, ASwitchDuringTheIntroWaitStartsTheWaitAgain) {
 
 TEST_F(StateMachineTest, LeavingTheIntroAnotherWayStopsItsListener) {
     int levelStarts = 0;
-    Listen<> started(BraskGameManager::OnLevelStart, [&] { ++levelStarts; });
+    auto started = BraskGameManager::OnLevelStart.listen([&] { ++levelStarts; });
     RunThroughFrame(kWaitEndsFrame + 5);  // the intro listens for the first hold now
     Manager().InitializeGameMode(false);
     Frames(2);
@@ -142,7 +142,7 @@ TEST_F(StateMachineTest, LeavingTheIntroAnotherWayStopsItsListener) {
 
 TEST_F(StateMachineTest, LaterHoldsInTrainingRaiseNoFurtherLevelStart) {
     int levelStarts = 0;
-    Listen<> started(BraskGameManager::OnLevelStart, [&] { ++levelStarts; });
+    auto started = BraskGameManager::OnLevelStart.listen([&] { ++levelStarts; });
     StartTraining();
     ASSERT_EQ(StateName(), "TrainingState");
     for (int shot = 0; shot < 3; ++shot) {
@@ -160,7 +160,7 @@ TEST_F(StateMachineTest, PauseStopsTheUpdateAndInputButNotThePhysicsStepOrLateHo
     ProbeState probe("Probe");
     Machine().SetState(&probe);
     int holds = 0;
-    Listen<glm::vec2> hold(content_->inputModule.OnMouseHold, [&](glm::vec2) { ++holds; });
+    auto hold = content_->inputModule.OnMouseHold.listen([&](glm::vec2) { ++holds; });
     finger_->press(kCourtPoint);
 
     // Counts over a span of frames: hooks, hold reports and physics steps.
@@ -228,7 +228,7 @@ TEST_F(StateMachineTest, NoStateLeavesOnlyInputRunning) {
 
     const int updates = probe.updates, fixed = probe.fixedUpdates, late = probe.lateUpdates;
     int holds = 0;
-    Listen<glm::vec2> hold(content_->inputModule.OnMouseHold, [&](glm::vec2) { ++holds; });
+    auto hold = content_->inputModule.OnMouseHold.listen([&](glm::vec2) { ++holds; });
     // Before the intro's wait ends, so only this test listens to the holds.
     finger_->press(kCourtPoint);
     Frames(10);

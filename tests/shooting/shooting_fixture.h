@@ -66,7 +66,7 @@ protected:
 
     // Safe to call twice: a test that runs a table of fresh scenes calls TearDown and SetUp itself.
     void TearDown() override {
-        if (input_) input_->ShotReleased.unsubscribe(shotSub_);
+        shotSub_.reset();
         input_ = nullptr;
         meter_ = nullptr;
         player_ = nullptr;
@@ -98,7 +98,7 @@ protected:
         ASSERT_NE(input_, nullptr);
         meter_ = input_->GetShootBar();
         ASSERT_NE(meter_, nullptr);
-        shotSub_ = input_->ShotReleased.subscribe([this](StateMachine&) {
+        shotSub_ = input_->ShotReleased.listen([this](StateMachine&) {
             shots_.push_back(engine_->clock().frame);
             if (onShot_) onShot_();
         });
@@ -167,7 +167,7 @@ protected:
     cv::SceneObject* player_ = nullptr;
     ShootInputController* input_ = nullptr;
     ShootBarCanvasController* meter_ = nullptr;
-    cv::Subscription shotSub_;
+    cv::ScopedSubscription shotSub_;
     std::vector<std::uint64_t> shots_;  // the frame of every release step
     std::function<void()> onShot_;      // runs inside the release step, where the shot is decided
     std::uint64_t framesRun_ = 0;

@@ -52,7 +52,7 @@ class ExhaustTest : public StaminaRig {};
 TEST_F(ExhaustTest, EveryWearFrameBelowTheCapacityAndEveryRestFrameRaisesOneUpdate) {
     Build();
     int updates = 0;
-    Listen<> listen(Exhaust().ExhaustionUpdate, [&] { ++updates; });
+    auto heard = Exhaust().ExhaustionUpdate.listen([&] { ++updates; });
     Hold(1.0);
     EXPECT_EQ(updates, FramesIn(1.0));
     updates = 0;
@@ -67,8 +67,8 @@ TEST_F(ExhaustTest, HoldingAtTheCapacityRaisesExhaustedOnceUntilARestStep) {
     Build();
     int exhausted = 0;
     int updates = 0;
-    Listen<> onExhausted(Exhaust().PlayerExhausted, [&] { ++exhausted; });
-    Listen<> onUpdate(Exhaust().ExhaustionUpdate, [&] { ++updates; });
+    auto onExhausted = Exhaust().PlayerExhausted.listen([&] { ++exhausted; });
+    auto onUpdate = Exhaust().ExhaustionUpdate.listen([&] { ++updates; });
 
     Hold(10.5);
     EXPECT_EQ(exhausted, 1);
@@ -93,8 +93,8 @@ TEST_F(ExhaustTest, AShotPastTheCapacityRaisesExhaustedOnceAndStopsItsCostThere)
     int exhausted = 0;
     float lastReported = -1.0f;
     int updates = 0;
-    Listen<> onExhausted(Exhaust().PlayerExhausted, [&] { ++exhausted; });
-    Listen<> onUpdate(Exhaust().ExhaustionUpdate, [&] {
+    auto onExhausted = Exhaust().PlayerExhausted.listen([&] { ++exhausted; });
+    auto onUpdate = Exhaust().ExhaustionUpdate.listen([&] {
         ++updates;
         lastReported = Exhaust().GetClampedStamina();
     });
@@ -183,8 +183,8 @@ TEST_F(ExhaustTest, ResetGoesBackToFreshWithoutAnEvent) {
     ASSERT_TRUE(Sweating().IsStartSweating());
     int updates = 0;
     int sweatEnds = 0;
-    Listen<> onUpdate(Exhaust().ExhaustionUpdate, [&] { ++updates; });
-    Listen<> onEnd(Sweating().SweatingEnd, [&] { ++sweatEnds; });
+    auto onUpdate = Exhaust().ExhaustionUpdate.listen([&] { ++updates; });
+    auto onEnd = Sweating().SweatingEnd.listen([&] { ++sweatEnds; });
     Exhaust().ResetExhaust();
     EXPECT_EQ(Exhaustion(), 0.0f);
     EXPECT_EQ(Exhaust().GetClampedStamina(), 1.0f);

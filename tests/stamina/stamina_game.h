@@ -25,6 +25,7 @@
 #include "game/services/DeviceHaptics.h"
 #include "game/shooting/StaminaBarCanvasController.h"
 #include "platform/core/engine.h"
+#include "platform/core/event.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/input/pointer_source.h"
@@ -35,7 +36,6 @@
 #include "tests/stamina/stamina_rig.h"
 #include "tests/support/event_lines.h"
 #include "tests/support/game_scene.h"
-#include "tests/support/listen.h"
 #include "tests/support/temp_folder.h"
 
 namespace stamina_test {

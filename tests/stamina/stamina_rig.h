@@ -20,6 +20,7 @@
 #include "game/players/PlayerStats.h"
 #include "game/players/PlayerSweatingController.h"
 #include "platform/core/engine.h"
+#include "platform/core/event.h"
 #include "platform/core/log.h"
 #include "platform/core/material.h"
 #include "platform/core/particle_system.h"
@@ -27,15 +28,12 @@
 #include "platform/core/scene.h"
 #include "platform/core/template.h"
 #include "platform/tween/tween_manager.h"
-#include "tests/support/listen.h"
 
 namespace stamina_test {
 
 inline constexpr double kFrameDt = 1.0 / 60.0;
 inline constexpr glm::vec4 kSkinTone{0.78f, 0.57f, 0.44f, 1.0f};
 inline constexpr glm::vec4 kJersey{0.15f, 0.45f, 0.95f, 1.0f};
-
-using test_support::Listen;
 
 // Test names of table rows: each row's `name`.
 template <typename Row>

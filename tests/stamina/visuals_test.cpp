@@ -28,8 +28,8 @@ TEST_P(ThresholdTest, SweatAndRedSwitchOnRisingAndOffRestingAtTheirThresholds) {
     Build({.tire = 0.0f, .rest = 0.0f});
     int started = 0;
     int ended = 0;
-    Listen<> onStart(Sweating().SweatingStarted, [&] { ++started; });
-    Listen<> onEnd(Sweating().SweatingEnd, [&] { ++ended; });
+    auto onStart = Sweating().SweatingStarted.listen([&] { ++started; });
+    auto onEnd = Sweating().SweatingEnd.listen([&] { ++ended; });
 
     SetExhaustion(c.riseTo);
     Exhaust().IncreaseExhaustion();
@@ -65,8 +65,8 @@ TEST_F(VisualsTest, HoldingFromFreshSweatsOncePastHalfAndRestEndsIt) {
     Build();
     int started = 0;
     int ended = 0;
-    Listen<> onStart(Sweating().SweatingStarted, [&] { ++started; });
-    Listen<> onEnd(Sweating().SweatingEnd, [&] { ++ended; });
+    auto onStart = Sweating().SweatingStarted.listen([&] { ++started; });
+    auto onEnd = Sweating().SweatingEnd.listen([&] { ++ended; });
     Hold(4.9);
     EXPECT_FALSE(Sweating().IsStartSweating());
     Hold(3.0);

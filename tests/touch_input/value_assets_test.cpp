@@ -60,8 +60,8 @@ TEST(EventVar, RemovingTakesAwayOneOccurrence) {
 TEST(EventVar, ListenersChangedDuringInvokeTakeEffectAsTheEngineEventsDo) {
     EventVar event;
     std::vector<std::string> calls;
-    cv::Subscription late;
-    cv::Subscription second;
+    cv::ScopedSubscription late;
+    cv::ScopedSubscription second;
     auto first = event.AddListener([&] {
         calls.push_back("first");
         if (!late) late = event.AddListener([&] { calls.push_back("late"); });

@@ -6,7 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <typeinfo>
+#include <string_view>
 #include <vector>
 
 #include "content/UpgradeContent.h"
@@ -213,27 +213,66 @@ TEST_F(UpgradeConfig, ARewardedFlagIsArmedOnlyWhenItsStoredValueIsOne) {
         EXPECT_EQ(UpgradeButtonModeManager::IsUpgradeRewardedStamina(), stamina && c.armed);
         EXPECT_EQ(UpgradeButtonModeManager::IsUpgradeRewardedIncome(), income && c.armed);
         EXPECT_EQ(UpgradeButtonModeManager::IsUpgradeRewardedAccuracy(), !stamina && !income && c.armed);
-        const std::type_info& type = stamina  ? typeid(StaminaUpgrader)
-                                     : income ? typeid(IncomeUpgrader)
-                                              : typeid(AccuracyUpgrader);
-        EXPECT_EQ(UpgradeButtonModeManager::IsUpgradeRewarded(type), c.armed);
-        EXPECT_FALSE(UpgradeButtonModeManager::IsUpgradeRewarded(typeid(int)));
+        EXPECT_EQ(UpgradeButtonModeManager::IsUpgradeRewarded<StaminaUpgrader>(), stamina && c.armed);
+        EXPECT_EQ(UpgradeButtonModeManager::IsUpgradeRewarded<IncomeUpgrader>(), income && c.armed);
+        EXPECT_EQ(UpgradeButtonModeManager::IsUpgradeRewarded<AccuracyUpgrader>(),
+                  !stamina && !income && c.armed);
     }
 }
 
 TEST_F(UpgradeConfig, UpdatingAFlagStoresOneOrZeroForItsTrackOnly) {
-    UpgradeButtonModeManager::UpdateRewardedMode(true, typeid(IncomeUpgrader));
+    UpgradeButtonModeManager::UpdateRewardedMode<IncomeUpgrader>(true);
     EXPECT_EQ(store_->get_int(UpgradeButtonModeManager::INCOME_PREF, -1), 1);
     EXPECT_EQ(store_->get_int(UpgradeButtonModeManager::STAMINA_PREF, -1), -1);
     EXPECT_EQ(store_->get_int(UpgradeButtonModeManager::ACCURACY_PREF, -1), -1);
-    UpgradeButtonModeManager::UpdateRewardedMode(false, typeid(IncomeUpgrader));
+    UpgradeButtonModeManager::UpdateRewardedMode<IncomeUpgrader>(false);
     EXPECT_EQ(store_->get_int(UpgradeButtonModeManager::INCOME_PREF, -1), 0);
-    UpgradeButtonModeManager::UpdateRewardedMode(true, typeid(double));
-    EXPECT_EQ(store_->entries().size(), 1u) << "another class stores nothing";
+    EXPECT_EQ(store_->entries().size(), 1u);
     UpgradeButtonModeManager::UpdateRewardedModeStamina(true);
     UpgradeButtonModeManager::UpdateRewardedModeAccuracy(true);
-    EXPECT_TRUE(UpgradeButtonModeManager::IsUpgradeRewarded(typeid(StaminaUpgrader)));
-    EXPECT_TRUE(UpgradeButtonModeManager::IsUpgradeRewarded(typeid(AccuracyUpgrader)));
+    EXPECT_TRUE(UpgradeButtonModeManager::IsUpgradeRewarded<StaminaUpgrader>());
+    EXPECT_TRUE(UpgradeButtonModeManager::IsUpgradeRewarded<AccuracyUpgrader>());
+}
+
+// Only a class that names the traits is a track: what was a runtime "other class" is now refused
+// when it is compiled.
+struct NotATrack {};
+struct OnlyAFlag {
+    static constexpr std::string_view REWARDED_PREF = "is_upgrade_rewarded_probe";
+};
+static_assert(UpgradeTrack<StaminaUpgrader> && UpgradeTrack<IncomeUpgrader> &&
+              UpgradeTrack<AccuracyUpgrader>);
+static_assert(!UpgradeTrack<NotATrack> && !UpgradeTrack<int> && !UpgradeTrack<OnlyAFlag>);
+static_assert(HasRewardedPref<OnlyAFlag> && !HasUpgradeRewardType<OnlyAFlag>);
+
+struct TrackTraits {
+    std::string_view prefKey;
+    std::string_view rewardedPref;
+    RewardType rewardType;
+};
+
+// The keys are the saved game's: a change here strands every player's levels and flags.
+TEST(UpgradeTrackTraits, EachTrackNamesItsKeysAndItsVideo) {
+    const TrackTraits stamina{StaminaUpgrader::PREF_KEY, StaminaUpgrader::REWARDED_PREF,
+                              StaminaUpgrader::REWARD_TYPE};
+    const TrackTraits income{IncomeUpgrader::PREF_KEY, IncomeUpgrader::REWARDED_PREF,
+                             IncomeUpgrader::REWARD_TYPE};
+    const TrackTraits accuracy{AccuracyUpgrader::PREF_KEY, AccuracyUpgrader::REWARDED_PREF,
+                               AccuracyUpgrader::REWARD_TYPE};
+    const struct {
+        TrackTraits actual;
+        TrackTraits expected;
+    } cases[] = {
+        {stamina, {"Stamina", "is_upgrade_rewarded_stamina", RewardType::StaminaUpgrade}},
+        {income, {"Income", "is_upgrade_rewarded_income", RewardType::IncomeUpgrade}},
+        {accuracy, {"Accuracy", "is_upgrade_rewarded_accuracy", RewardType::AccuracyUpgrade}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.expected.prefKey));
+        EXPECT_EQ(c.actual.prefKey, c.expected.prefKey);
+        EXPECT_EQ(c.actual.rewardedPref, c.expected.rewardedPref);
+        EXPECT_EQ(c.actual.rewardType, c.expected.rewardType);
+    }
 }
 
 TEST_F(UpgradeConfig, SplitDataCutsTheRemoteTextAtSemicolons) {

@@ -10,7 +10,6 @@
 namespace {
 
 using upgrade_test::Json;
-using upgrade_test::Listen;
 using upgrade_test::PriceText;
 using upgrade_test::Sprite;
 using upgrade_test::UpgradeTest;
@@ -79,8 +78,8 @@ TEST_F(Purchase, BuyingWithExactlyThePriceLeavesNothingAndRaisesOneUpgrade) {
             EXPECT_TRUE(track.m_upgradeButton->is_interactable());
             EXPECT_EQ(Sprite(track), "btn_med_green_30px");
             std::vector<int> storedAtEvent;
-            Listen<> upgraded(GameManager::OnUpgraded,
-                              [&] { storedAtEvent.push_back(Stored(track.UPGRADE_PREF_KEY().data())); });
+            auto upgraded = GameManager::OnUpgraded.listen(
+                [&] { storedAtEvent.push_back(Stored(track.UPGRADE_PREF_KEY().data())); });
             cv::ParticleSystem* particle =
                 Machine().UserPlayer->PlayerAnimationController()->m_upgradeParticle;
             ASSERT_NE(particle, nullptr);
@@ -185,8 +184,8 @@ TEST_F(Purchase, TheUserStatsFollowTheTracksBeforeOtherUpgradeListenersRun) {
 
     std::vector<std::string> order;
     int accuracySeen = 0;
-    Listen<> statsUpgraded(GameManager::OnStatsUpgraded, [&] { order.push_back("stats"); });
-    Listen<> upgraded(GameManager::OnUpgraded, [&] {
+    auto statsUpgraded = GameManager::OnStatsUpgraded.listen([&] { order.push_back("stats"); });
+    auto upgraded = GameManager::OnUpgraded.listen([&] {
         order.push_back("upgraded");
         accuracySeen = stats.ShootAccuracy;
     });

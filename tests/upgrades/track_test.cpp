@@ -11,7 +11,6 @@
 namespace {
 
 using upgrade_test::Json;
-using upgrade_test::Listen;
 using upgrade_test::PriceText;
 using upgrade_test::Sprite;
 using upgrade_test::UpgradeTest;
@@ -110,7 +109,7 @@ TEST_F(Track, ARewardedVideoBuysTheLevelWithoutMoneyOnlyWhenWatched) {
         ASSERT_TRUE(AdManager::IsRewardedReady());
 
         int upgrades = 0;
-        Listen<> upgraded(GameManager::OnUpgraded, [&] { ++upgrades; });
+        auto upgraded = GameManager::OnUpgraded.listen([&] { ++upgrades; });
         TapTrack(accuracy);
         EXPECT_EQ(AdManager::CurrentRequestRewardedType, RewardType::AccuracyUpgrade);
         Frames(5);

@@ -36,6 +36,7 @@
 #include "game/services/RemoteKey.h"
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
+#include "platform/core/event.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/input/pointer_source.h"
@@ -51,13 +52,11 @@
 #include "platform/ui/text.h"
 #include "tests/support/event_lines.h"
 #include "tests/support/game_scene.h"
-#include "tests/support/listen.h"
 #include "tests/support/temp_folder.h"
 
 namespace upgrade_test {
 
 using Json = nlohmann::ordered_json;
-using test_support::Listen;
 using test_support::TempFolder;
 
 inline constexpr double kFrameDt = 1.0 / 60.0;
