@@ -6,9 +6,13 @@
 #include "content/PlacementRecord.h"
 #include "content/templates/Basketball.h"
 #include "content/templates/Templates.h"
+#include "game/game_flow/MatchFinishState.h"
+#include "game/game_flow/MatchIntroState.h"
+#include "game/game_flow/MatchState.h"
 #include "game/game_flow/StateMachine.h"
 #include "game/game_flow/TrainingIntroState.h"
 #include "game/game_flow/TrainingState.h"
+#include "game/game_flow/VersusState.h"
 #include "platform/json/reader.h"
 #include "platform/json/record.h"
 
@@ -16,18 +20,12 @@ namespace {
 
 // --- The state table -----------------------------------------------------------------------------
 // Where a state's name (as level files and reports call it) meets the machine's slot it fills and
-// the class of its asset; read once, when the content is made. A state whose slot exists gets its
-// class by putting Make<TheClass> in place of PlainState in its row; a new state is its class, a
-// slot in StateMachine and a row here.
+// the class of its asset; read once, when the content is made. A new state is its class, a slot in
+// StateMachine and a row here.
 
 template <typename T>
 std::unique_ptr<State> Make(std::string_view /*name*/) {
     return std::make_unique<T>();
-}
-
-// A state that does nothing yet: the match flow's states until their classes join the game.
-std::unique_ptr<State> PlainState(std::string_view name) {
-    return std::make_unique<State>(std::string(name));
 }
 
 struct StateRow {
@@ -39,10 +37,10 @@ struct StateRow {
 const StateRow kStateTable[] = {
     {"TrainingIntroState", &StateMachine::TrainingIntroState, Make<TrainingIntroState>},
     {"TrainingState", &StateMachine::TrainingState, Make<TrainingState>},
-    {"MatchState", &StateMachine::MatchState, PlainState},
-    {"VersusState", &StateMachine::VersusState, PlainState},
-    {"MatchIntroState", &StateMachine::MatchIntroState, PlainState},
-    {"MatchFinishState", &StateMachine::MatchFinishState, PlainState},
+    {"MatchState", &StateMachine::MatchState, Make<MatchState>},
+    {"VersusState", &StateMachine::VersusState, Make<VersusState>},
+    {"MatchIntroState", &StateMachine::MatchIntroState, Make<MatchIntroState>},
+    {"MatchFinishState", &StateMachine::MatchFinishState, Make<MatchFinishState>},
 };
 
 // --- Level files ---------------------------------------------------------------------------------

@@ -1,0 +1,54 @@
+#include "game/players/OpponentStatSetter.h"
+
+#include <algorithm>
+
+#include "game/coach_schedule/ShootZone.h"
+#include "game/coach_schedule/ShootZoneManager.h"
+#include "game/league/OpponentTeamManager.h"
+#include "game/players/PlayerExhaustController.h"
+#include "game/players/PlayerStats.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene.h"
+
+namespace {
+
+// Found, not reached through Instance(): a scene without the coach schedule is a small fixture.
+const ShootZone* CurrentZone() {
+    const ShootZoneManager* zones =
+        cv::Engine::exists() ? cv::Engine::current().scene().find_first<ShootZoneManager>() : nullptr;
+    return zones ? zones->GetCurrentShootZone() : nullptr;
+}
+
+}  // namespace
+
+void OpponentStatSetter::awake() {
+    _playerStats = get_component<PlayerStats>();
+    if (const OpponentTeamManager* league = OpponentTeamManager::Instance())
+        _opponent = league->GetCurrentOpponent();
+    SetOpponentStats();
+}
+
+float OpponentStatSetter::ShootDurationFor(int accuracy) {
+    const float t = std::clamp(static_cast<float>(accuracy) / 100.0f, 0.0f, 1.0f);
+    return SLOWEST_SHOOT_DURATION + (FASTEST_SHOOT_DURATION - SLOWEST_SHOOT_DURATION) * t;
+}
+
+void OpponentStatSetter::SetOpponentStats() {
+    if (!_playerStats) return;
+    // The name the league table shows for this opponent joins with the leaderboard.
+    SetAccuracyOfOpponent();
+    SetStaminaOfOpponent();
+    if (const ShootZone* zone = CurrentZone()) _playerStats->PointPerShoot = zone->GetPointPerShoot();
+    _playerStats->m_shootDuration = ShootDurationFor(_playerStats->ShootAccuracy);
+}
+
+void OpponentStatSetter::SetAccuracyOfOpponent() {
+    if (_playerStats) _playerStats->ShootAccuracy = _opponent.stats.accuracy;
+}
+
+void OpponentStatSetter::SetStaminaOfOpponent() {
+    if (!_playerStats) return;
+    _playerStats->Stamina = static_cast<float>(_opponent.stats.stamina);
+    // The capacity follows at once, so a match is played with the opponent's own stamina.
+    if (auto* exhaust = get_component<PlayerExhaustController>()) exhaust->UpdateMaxExhaustionTime();
+}
