@@ -3,6 +3,7 @@
 #include <cassert>
 #include <iterator>
 
+#include "content/MatchContent.h"
 #include "content/PlacementRecord.h"
 #include "content/templates/Basketball.h"
 #include "content/templates/Templates.h"
@@ -147,6 +148,7 @@ cv::Result<std::unique_ptr<GameContent>> LoadGameContent(const std::filesystem::
         return cv::Error{"levels.json: the level list needs the training and the match level"};
 
     content->cameras = CV_TRY(LoadCameraContent(dataDir / "camera_sections.json"));
+    CV_TRY(LoadMatchStates(dataDir / "match_states.json", content->cameras, *content));
     content->zones = CV_TRY(LoadZoneContent(dataDir / "zones.json"));
     content->environments = CV_TRY(LoadEnvironmentContent(dataDir / "environments.json", content->cameras));
     content->feedback = CV_TRY(LoadFeedbackContent(dataDir));

@@ -22,6 +22,7 @@ void RegisterAll() {
     cv::templates().add(Court());
     cv::templates().add(ShootBarCanvas());
     cv::templates().add(StaminaBarCanvas());
+    cv::templates().add(MatchManager());
     RegisterBasketball();
 }
 

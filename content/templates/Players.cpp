@@ -9,8 +9,9 @@
 //     Model          skinned mesh, animator, dribble sounds (BouncingAnimationEvent)
 //     UpgradeParticle
 //     BallHold       the hand
-//   OpponentPlayer   PlayerStats, ShootController, OpponentPlayer, PlayerMatchConditionController,
-//                    OpponentAccuracyController, PlayerAnimationController
+//   OpponentPlayer   PlayerStats, OpponentStatSetter, ShootController, OpponentPlayer,
+//                    PlayerMatchConditionController, OpponentAccuracyController,
+//                    AIShootTimingController, AIRestTimingController, PlayerAnimationController
 //     Model (animator), UpgradeParticle, BallHold
 // Both also carry stamina (PlayerExhaustController, PlayerSweatingController,
 // PlayerRednessController) with a Sweat particle child above the head.
@@ -21,7 +22,10 @@
 #include "content/templates/Basketball.h"
 #include "content/templates/PlayerAnimator.h"
 #include "content/templates/Templates.h"
+#include "game/players/AIRestTimingController.h"
+#include "game/players/AIShootTimingController.h"
 #include "game/players/OpponentPlayer.h"
+#include "game/players/OpponentStatSetter.h"
 #include "game/players/PlayerExhaustController.h"
 #include "game/players/PlayerMatchConditionController.h"
 #include "game/players/PlayerRednessController.h"
@@ -145,10 +149,14 @@ cv::Template OpponentPlayer() {
                 stats.ShootAccuracy = 50;
                 stats.PointPerShoot = 3;
                 stats.m_shootDuration = 3.0f;
+                // The league's current opponent overwrites the stats above when it wakes.
+                root.add_component<OpponentStatSetter>();
                 auto& shot = root.add_component<ShootController>();
                 auto& player = root.add_component<::OpponentPlayer>();
                 root.add_component<PlayerMatchConditionController>();
                 root.add_component<OpponentAccuracyController>();
+                root.add_component<AIShootTimingController>();
+                root.add_component<AIRestTimingController>();
                 player.m_characterMesh = &Model(root, shapes::kPlayer, {0.9f, 0.2f, 0.2f, 1.0f});
                 PlayerAnimation(root, player.m_characterMesh->object());
                 Hand(root, shot);
