@@ -1,5 +1,6 @@
 #include "game/progression/PropHolder.h"
 
+#include <cstdlib>
 #include <string>
 
 #include "game/progression/IntIncreaser.h"
@@ -15,6 +16,11 @@ void PropHolder::SetPropText(int number) {
 }
 
 void PropHolder::SetPropTextWithIncreaser(int startNumber, int targetNumber) {
+    // Widened: the two ends may lie a whole int range apart.
+    if (std::llabs(static_cast<long long>(targetNumber) - startNumber) <= 1) {
+        SetPropText(targetNumber);
+        return;
+    }
     SetPropText(startNumber);
     const cv::Lifetime life = lifetime();
     _increaser = IntIncreaser::Increase(

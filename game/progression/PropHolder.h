@@ -12,7 +12,7 @@ class Text;
 
 class PropHolder : public cv::Component {
 public:
-    static constexpr float INCREASE_SECONDS = 0.5f;
+    static constexpr float INCREASE_SECONDS = 1.0f;
 
     // Scene value: the label.
     cv::ui::Text* m_propText = nullptr;
@@ -21,7 +21,8 @@ public:
     // Plain decimal digits.
     void SetPropText(int number);
     [[nodiscard]] cv::ui::Text* GetPropTMP() const { return m_propText; }
-    // Counts the label from startNumber to targetNumber.
+    // Counts the label from startNumber to targetNumber in INCREASE_SECONDS; a step of at most 1
+    // is written at once.
     void SetPropTextWithIncreaser(int startNumber, int targetNumber);
 
 protected:
