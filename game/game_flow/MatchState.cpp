@@ -8,6 +8,7 @@
 #include "game/players/PlayerExhaustController.h"
 #include "game/players/PlayerStats.h"
 #include "game/players/UserPlayer.h"
+#include "game/presentation/GameplayCanvas.h"
 #include "game/services/SoundManager.h"
 #include "game/shooting/ShootInputController.h"
 #include "platform/core/scene_object.h"
@@ -31,13 +32,16 @@ void MatchState::OnStateEnter(StateMachine& machine) {
             stats->SetOpponentStats();
     }
     if (AIShootTimingController* shooting = OpponentShooting(machine)) shooting->StartShootLoop(machine);
-    // The gameplay canvas (scoreboard and clock) is shown here once it joins the game.
+    if (auto* hud = GameplayCanvas::Instance()) hud->Show();
 }
 
 void MatchState::OnStateUpdate(StateMachine& machine) {
     if (!cv::pointer().held && machine.UserPlayer && machine.UserPlayer->PlayerExhaustController())
         machine.UserPlayer->PlayerExhaustController()->DecreaseExhaustion();
-    // The scoreboard is updated here once the gameplay canvas joins the game.
+    const PlayerStats* user = machine.UserPlayer ? machine.UserPlayer->PlayerStats() : nullptr;
+    const PlayerStats* opponent = machine.OpponentPlayer ? machine.OpponentPlayer->PlayerStats() : nullptr;
+    if (auto* hud = GameplayCanvas::Instance(); hud && user && opponent)
+        hud->UpdateScoreBoard(user->MatchPoint, opponent->MatchPoint);
     if (MatchManager::Instance) MatchManager::Instance->SetMatchTimer();
 }
 

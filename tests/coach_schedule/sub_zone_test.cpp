@@ -86,10 +86,15 @@ TEST_F(SubZoneMoveTest, ANewLoadStopsTheRunningMove) {
 TEST_F(SubZoneMoveTest, NothingMovesWhileTheVersusScreenIsUp) {
     StateMachine& machine = *StateMachine::Instance;
     machine.SetState(machine.VersusState);
+    // The versus state turns the camera to its own view; the sub-zone loads must not take it away.
+    const CameraSection* versus = content_->cameras.Find("Versus");
+    ASSERT_NE(versus, nullptr);
     Zones().LoadLastZone(true);
     Zones().LoadZoneRandomly(true);
-    Frames(40);
-    EXPECT_EQ(CameraTransform().local_position(), start_);
+    Frames(static_cast<int>(versus->cameraDataHolder.duration / kFrameDt) + 2);
+    EXPECT_NEAR(glm::distance(CameraTransform().local_position(), versus->cameraDataHolder.position), 0.0f,
+                1e-4f);
+    EXPECT_GT(glm::distance(CameraTransform().local_position(), target_->m_camDataHolder.position), 1.0f);
     EXPECT_EQ(arrivals_, 0);
 }
 
