@@ -4,6 +4,7 @@
 
 #include "game/league/OpponentTeamsData.h"
 #include "game/league/OpponentVisualsData.h"
+#include "game/league/ScrollerController.h"
 #include "game/services/RemoteConfigUtility.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -20,8 +21,9 @@ bool IsBlank(std::string_view text) {
 void OpponentTeamManager::awake() {
     GetTeamArray();
     SetCurrentTeam();
-    // The leaderboard builds its rows from the league chosen above:
-    // ScrollerController::InitializeLeaderboard, once the leaderboard exists.
+    // The leaderboard builds its rows from the league chosen above. Scenes without one (small
+    // fixtures) have nothing to build.
+    if (auto* leaderboard = scene().find_first<ScrollerController>()) leaderboard->InitializeLeaderboard();
 }
 
 void OpponentTeamManager::GetTeamArray() {

@@ -10,6 +10,7 @@
 #include "platform/core/template.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/rect_transform.h"
 
 void ResourceAnimationController::awake() {
     if (Instance && Instance != this) {
@@ -45,7 +46,14 @@ void ResourceAnimationController::PlayFromDefaultPoint(int count, bool spreading
                        object().name());
         return;
     }
-    Play(DefaultStartPoint->position(), count, spreadingActive);
+    Play(PointOf(*DefaultStartPoint), count, spreadingActive);
+}
+
+glm::vec3 ResourceAnimationController::PointOf(const cv::Transform& point) const {
+    const auto* element = point.object().get_component<cv::ui::RectTransform>();
+    const auto* own = get_component<cv::ui::RectTransform>();
+    if (!element || !own) return point.position();
+    return glm::vec3(element->canvas_rect().center() - own->canvas_rect().center(), 0.0f);
 }
 
 cv::Routine ResourceAnimationController::PlayRoutine(glm::vec3 startPosition, int count,
@@ -75,7 +83,7 @@ void ResourceAnimationController::Move(cv::SceneObject& icon, glm::vec3 startPos
     const float y = startPosition.y + cv::random().range(lowY, MaxRandomY);
     cv::tween::move_x(t, x, RandomMovementDuration).set_ease(cv::Ease::OutCubic);
     cv::tween::move_y(t, y, RandomMovementDuration).set_ease(cv::Ease::OutCubic).on_complete([this, &t] {
-        const glm::vec3 target = Target ? Target->position() : t.position();
+        const glm::vec3 target = Target ? PointOf(*Target) : t.position();
         cv::tween::move_x(t, target.x, ResourceAnimationDuration).set_ease(cv::Ease::OutCubic);
         cv::tween::move_y(t, target.y, ResourceAnimationDuration)
             .set_ease(cv::Ease::OutCubic)

@@ -37,6 +37,12 @@ public:
 
     // Icons from startPosition (the counter's space); without spreading they only burst upwards.
     void Play(glm::vec3 startPosition, int count, bool spreadingActive);
+    // Where a transform stands in the icons' space. A user-interface element (one with a
+    // RectTransform) stands at its rectangle's centre, measured from the centre of this
+    // controller's own rectangle, where the icons are laid out: its transform alone does not say
+    // where layout put it. Anything else stands at its position. Target and DefaultStartPoint are
+    // read this way.
+    [[nodiscard]] glm::vec3 PointOf(const cv::Transform& transform) const;
     void PlayFromDefaultPoint(int count, bool spreadingActive);
     // The canvas group on this object at alpha 1 / 0.
     void Show();

@@ -90,3 +90,15 @@ void OrvellEvents::PerfectShotAmount(int perfectShotAmount) {
     parameters.set_int("perfect_basket_amount", perfectShotAmount);
     Send("perfect_shot_amount", parameters);
 }
+
+void OrvellEvents::SelectTeam(std::string_view teamName, int cashAmount, int offerIndex) {
+    cv::sdk::ParameterBag parameters;
+    parameters.set_text("team-id", teamName);
+    parameters.set_int("cash-amount", cashAmount);
+    parameters.set_int("offer-index", offerIndex);
+    Send("select_team", parameters);
+}
+
+void OrvellEvents::ShownSelectTeamOffer() {
+    Send("shown_select_team_offer");
+}

@@ -25,4 +25,8 @@ public:
     static void TrainingBasketAmount(int totalTrainingBasketAmount);
     // "perfect_shot_amount" with "perfect_basket_amount".
     static void PerfectShotAmount(int perfectShotAmount);
+    // "select_team": "team-id" (the team's name), "cash-amount" and "offer-index".
+    static void SelectTeam(std::string_view teamName, int cashAmount, int offerIndex);
+    // "shown_select_team_offer", without parameters.
+    static void ShownSelectTeamOffer();
 };

@@ -15,7 +15,8 @@
 
 #include "platform/core/log.h"
 
-// Map: opening a file (checks, recovery) | the store's statements | reads and writes | current.
+// Map: opening a file (checks, recovery) | the store's statements | reads and writes | transactions |
+// current.
 
 namespace cv {
 namespace {
@@ -527,6 +528,11 @@ bool Store::delete_all() {
 
 bool Store::flush() {
     if (!is_persistent()) return db_ != nullptr;  // nothing to put on disk
+    // A checkpoint cannot copy what is not committed yet: it runs after the transaction's commit.
+    if (in_transaction()) {
+        flush_after_commit_ = true;
+        return true;
+    }
     if (!checkpoint_) {
         log::error("could not flush save file {} to disk: it is not open", path_.string());
         return false;
@@ -565,6 +571,44 @@ std::vector<Store::Entry> Store::entries() const {
                    sqlite3_errmsg(db_), result.size());
     }
     return result;
+}
+
+// ---- Transactions ---------------------------------------------------------------------------
+
+Store::Transaction::Transaction(Store& store) : store_(&store) {
+    if (store.transaction_depth_++ > 0) return;
+    store.began_ = false;
+    store.flush_after_commit_ = false;
+    if (!store.db_) return;  // nothing would be stored anyway; set_int says so
+    char* message = nullptr;
+    if (sqlite3_exec(store.db_, "BEGIN IMMEDIATE", nullptr, nullptr, &message) == SQLITE_OK) {
+        store.began_ = true;
+    } else {
+        log::error("could not begin a transaction in save file {} ({}): its writes commit one by one",
+                   store.path_.string(), message ? message : sqlite3_errmsg(store.db_));
+    }
+    sqlite3_free(message);
+}
+
+bool Store::Transaction::commit() {
+    Store* store = std::exchange(store_, nullptr);
+    if (!store || --store->transaction_depth_ > 0) return true;
+    bool ok = true;
+    if (store->began_) {
+        store->began_ = false;
+        char* message = nullptr;
+        if (sqlite3_exec(store->db_, "COMMIT", nullptr, nullptr, &message) != SQLITE_OK) {
+            log::error("could not commit a transaction in save file {} ({}): its values are not stored",
+                       store->path_.string(), message ? message : sqlite3_errmsg(store->db_));
+            sqlite3_free(message);
+            // A commit that failed may leave the transaction open; end it so later writes commit.
+            if (!sqlite3_get_autocommit(store->db_))
+                sqlite3_exec(store->db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            ok = false;
+        }
+    }
+    if (std::exchange(store->flush_after_commit_, false)) ok = store->flush() && ok;
+    return ok;
 }
 
 // ---- The current store ----------------------------------------------------------------------

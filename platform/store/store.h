@@ -69,6 +69,32 @@ public:
     // when not everything reached the file.
     bool flush();
 
+    // One player action that writes several keys writes them together: the writes made while a
+    // Transaction lives reach the file in one commit when it ends (or at commit()), so a crash
+    // leaves all of them or none. Transactions nest: only the outermost commits. A flush asked
+    // for inside one runs after that commit. When the transaction cannot begin (the store is not
+    // open, the file is busy) the writes commit one by one as usual, with one error line.
+    //     {
+    //         cv::Store::Transaction together(cv::Store::current());
+    //         store.set_int("selected_team", 3);
+    //         store.set_int("Money", 1200);
+    //     }  // both committed here
+    class Transaction {
+    public:
+        explicit Transaction(Store& store);
+        ~Transaction() { commit(); }
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+        // Ends the transaction now; false (with an error line) when its commit failed. Later
+        // calls do nothing and return true.
+        bool commit();
+
+    private:
+        Store* store_ = nullptr;
+    };
+    // Whether a Transaction is open on this store.
+    [[nodiscard]] bool in_transaction() const { return transaction_depth_ > 0; }
+
     // Every key with its value (read as get_int with default 0), sorted by key byte by byte.
     [[nodiscard]] std::vector<Entry> entries() const;
 
@@ -105,6 +131,10 @@ private:
     sqlite3_stmt* delete_all_ = nullptr;
     sqlite3_stmt* entries_ = nullptr;
     sqlite3_stmt* checkpoint_ = nullptr;
+    // Open Transactions; began_ when the outermost one really began in SQLite.
+    int transaction_depth_ = 0;
+    bool began_ = false;
+    bool flush_after_commit_ = false;
     // Keys already reported as holding something other than a 32-bit integer.
     mutable std::set<std::string, std::less<>> reported_bad_values_;
 };

@@ -6,7 +6,7 @@
 // shown part of a horizontal or vertical fill, which the renderer draws and tests read.
 #include <cstdint>
 #include <string>
-#include <utility>
+#include <string_view>
 
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect.h"
@@ -23,9 +23,11 @@ public:
     static constexpr int ORIGIN_BOTTOM = 0;
     static constexpr int ORIGIN_TOP = 1;
 
-    // Name of the sprite in the content's sprite set; empty draws a plain colour.
+    // Name of the sprite in the content's sprite set; empty draws a plain colour. Setting copies
+    // into the image's own buffer, so recycled list cells that change sprites allocate nothing
+    // once the buffer has grown to the longest name.
     const std::string& sprite() const { return sprite_; }
-    void set_sprite(std::string name) { sprite_ = std::move(name); }
+    void set_sprite(std::string_view name) { sprite_.assign(name); }
 
     Type type() const { return type_; }
     void set_type(Type type) { type_ = type; }
