@@ -153,5 +153,6 @@ cv::Result<std::unique_ptr<GameContent>> LoadGameContent(const std::filesystem::
     content->environments = CV_TRY(LoadEnvironmentContent(dataDir / "environments.json", content->cameras));
     content->feedback = CV_TRY(LoadFeedbackContent(dataDir));
     content->league = CV_TRY(LoadLeagueContent(dataDir / "league.json"));
+    content->cardSprites = CV_TRY(cv::json::load_record<CardSprites>(dataDir / "card.json"));
     return content;
 }

@@ -18,6 +18,7 @@
 #include "game/game_flow/Level.h"
 #include "game/game_flow/LevelList.h"
 #include "game/game_flow/State.h"
+#include "game/progression/CardSprites.h"
 #include "game/services/LockedTouchInputModule.h"
 #include "platform/core/result.h"
 #include "platform/core/template.h"
@@ -51,6 +52,8 @@ public:
     LeagueContent league;
     // The upgrade tracks' built-in lists, which the game manager points at.
     UpgradeConfigSo upgrades = BuiltInUpgradeConfig();
+    // The player card's covers, poses and salaries per category group.
+    CardSprites cardSprites;
 
     // The game scene: game manager, state machine, input manager, start-up.
     cv::Template gameScene;

@@ -3,6 +3,7 @@
 #include "content/templates/CameraRig.h"
 #include "content/templates/Environments.h"
 #include "content/templates/FeedbackCanvases.h"
+#include "content/templates/HudCanvases.h"
 #include "content/templates/League.h"
 #include "content/templates/ShootZones.h"
 #include "content/templates/Templates.h"
@@ -53,6 +54,9 @@ cv::Template GameScene(GameContent& content) {
 
                 // After the game manager: the tracks take their lists from it when they wake.
                 AddUpgradeCanvas(root);
+
+                // After the tracks, which the player card reads when it wakes.
+                AddHudCanvases(root, content.cardSprites);
 
                 // The camera before the state machine, which takes its controller when it wakes.
                 const auto& environments = content.environments.holder.UserAndCamTransformSets;

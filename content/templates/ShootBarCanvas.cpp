@@ -4,12 +4,13 @@
 //   ShootBarCanvas   canvas, scaler, group (starts hidden), ShootBarCanvasController
 //     Bar            one unit tall, scaled up for display: every child is laid out in bar units
 //       Background, Fill (the charge), Green (success band, pivot top-left), Perfect,
-//       PerfectEffect (overlay of the perfect shot), Marker
+//       PerfectEffect (overlay of the perfect shot), ShineMask (the glint), Marker
 //     Feedbacks      ShootMeterFeedbacks, with the meter's world-space text below it
 //     Triggers       MarkerTrigger (kinematic, ShootBarInteractor), GreenTrigger, PerfectTrigger
 #include <glm/glm.hpp>
 #include <string>
 
+#include "content/templates/ShineStreak.h"
 #include "content/templates/Templates.h"
 #include "game/presentation/WorldScaleText.h"
 #include "game/shooting/ShootBarCanvasController.h"
@@ -142,6 +143,9 @@ cv::Template ShootBarCanvas() {
                 auto& perfectEffect = effect.add_component<ShootBarPerfectEffect>();
                 perfectEffect.m_greenEffectImage = &VerticalFill(Picture(effect, PERFECT_EFFECT_COLOR), 0.0f);
 
+                // The glint sweeps up the bar, under the marker, clipped to the bar.
+                ShineEffect& shine = AddShineStreak(bar, {0.1f, 0.3f}, {0.0f, -0.7f}, {0.0f, 0.7f}, 0.5f);
+
                 // The marker rides up from the bar's foot, a little wider than the bar.
                 cv::SceneObject& marker = Element(bar, "Marker");
                 auto& markerRect = *marker.get_component<cv::ui::RectTransform>();
@@ -176,6 +180,7 @@ cv::Template ShootBarCanvas() {
                 meter.m_whiteFillColliderTransform = &markerRect;
                 meter.m_barTransform = &barRect;
                 meter.m_shootMeterFeedbacks = &feedbacks;
+                meter.m_shineEffect = &shine;
             }};
 }
 

@@ -4,6 +4,7 @@
 #include "game/game_flow/GameManager.h"
 #include "game/game_flow/StateMachine.h"
 #include "game/presentation/AnimatedTextCanvasController.h"
+#include "game/presentation/ProgressBarUiController.h"
 #include "game/progression/CurrencyCanvasController.h"
 #include "game/progression/UpgradeCanvasController.h"
 #include "game/shooting/InputHandler.h"
@@ -19,7 +20,7 @@ void TrainingIntroState::OnStateEnter(StateMachine& machine) {
         currency->UpdateMoneyUI();
     }
     if (auto* upgrades = UpgradeCanvasController::Instance()) upgrades->Show();
-    // The zone progress bar is shown here once it joins the game.
+    if (auto* zoneBar = ProgressBarUiController::Instance()) zoneBar->Show();
     _getInputDelay = 0.5f;
     // A level switch can re-enter the intro before the last wait ended: one listener at a time.
     machine.stop_routine(_inputRoutine);

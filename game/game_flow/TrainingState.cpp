@@ -4,6 +4,8 @@
 #include "game/game_flow/StateMachine.h"
 #include "game/players/PlayerExhaustController.h"
 #include "game/players/UserPlayer.h"
+#include "game/presentation/ProgressBarUiController.h"
+#include "game/presentation/TrainingCanvasController.h"
 #include "game/progression/CurrencyCanvasController.h"
 #include "game/progression/UpgradeCanvasController.h"
 #include "game/services/AdManager.h"
@@ -32,8 +34,8 @@ StaminaBarCanvasController* UserStaminaBar(const StateMachine& machine) {
 void TrainingState::OnStateEnter(StateMachine& machine) {
     if (SoundManager::Instance) SoundManager::Instance->PlaySound(SoundManager::AudioType::ParkAmbiance);
     if (auto* zones = ShootZoneManager::Instance()) zones->LoadLastZone(false);
-    // The zone progress bar and the training canvas (after the first upgrade) are shown here once
-    // they join the game.
+    if (auto* zoneBar = ProgressBarUiController::Instance()) zoneBar->Show();
+    if (auto* training = TrainingCanvasController::Instance()) training->ShowIfNotFirstTime(machine);
     if (auto* upgrades = UpgradeCanvasController::Instance()) upgrades->Show();
     if (auto* currency = CurrencyCanvasController::Instance()) currency->Show();
     if (StaminaBarCanvasController* staminaBar = UserStaminaBar(machine)) staminaBar->ShowBar();
@@ -67,12 +69,12 @@ void TrainingState::OnStateUpdate(StateMachine& machine) {
 
 void TrainingState::OnStateExit(StateMachine& machine) {
     if (SoundManager::Instance) SoundManager::Instance->StopSound(SoundManager::AudioType::ParkAmbiance);
-    // The zone progress bar is hidden here once it joins the game.
+    if (auto* zoneBar = ProgressBarUiController::Instance()) zoneBar->Hide();
     if (ShootInputController* shotInput = ShootInputController::OfUser(machine)) {
         shotInput->DisableShotInput();
         if (ShootBarCanvasController* meter = shotInput->GetShootBar()) meter->HideBar();
     }
     if (StaminaBarCanvasController* staminaBar = UserStaminaBar(machine)) staminaBar->HideBar();
-    // The training canvas is hidden here once it joins the game.
+    if (auto* training = TrainingCanvasController::Instance()) training->Hide();
     if (auto* upgrades = UpgradeCanvasController::Instance()) upgrades->Hide();
 }

@@ -1,6 +1,8 @@
 #include "game/progression/UpgradeCanvasController.h"
 
 #include "game/game_flow/GameManager.h"
+#include "game/game_flow/StateMachine.h"
+#include "game/presentation/TrainingCanvasController.h"
 #include "platform/store/store.h"
 
 int UpgradeCanvasController::GetUserUpgradeCount() {
@@ -13,8 +15,8 @@ void UpgradeCanvasController::IncreaseUserUpgradeCount() {
 
 void UpgradeCanvasController::ShowTrainingAfterFirstUpgrade() {
     if (GetUserUpgradeCount() != 1) return;
-    // The training screen shows itself here once it joins the game:
-    // TrainingCanvasController::Instance()->ShowIfNotFirstTime(*StateMachine::Instance).
+    TrainingCanvasController* training = TrainingCanvasController::Instance();
+    if (training && StateMachine::Instance) training->ShowIfNotFirstTime(*StateMachine::Instance);
 }
 
 void UpgradeCanvasController::on_enable() {

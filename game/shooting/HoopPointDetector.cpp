@@ -10,6 +10,7 @@
 #include "game/players/UserPlayer.h"
 #include "game/players/UserTotalPointDataStore.h"
 #include "game/presentation/AnimatedTextCanvasController.h"
+#include "game/presentation/ProgressBarUiController.h"
 #include "game/presentation/StrikeText.h"
 #include "game/presentation/WorldScaleText.h"
 #include "game/progression/MoneyText.h"
@@ -64,7 +65,7 @@ void HoopPointDetector::UserBasketFeedback(StateMachine& stateMachine, const Bal
         if (money) money->GetMoneyPerPoint(perfect);
         ShootZone::IncreaseShootCount();
         if (ShootZoneManager* zones = ShootZoneManager::Instance()) zones->UpdateZone();
-        // The zone's progress bar follows: ProgressBarUiController.UpdateProgress().
+        if (ProgressBarUiController* zoneBar = ProgressBarUiController::Instance()) zoneBar->UpdateProgress();
     }
 
     SoundManager* sound = SoundManager::Instance;

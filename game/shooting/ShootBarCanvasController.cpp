@@ -6,6 +6,7 @@
 #include "game/coach_schedule/ShootBarProperties.h"
 #include "game/coach_schedule/ShootZone.h"
 #include "game/coach_schedule/ShootZoneManager.h"
+#include "game/progression/ShineEffect.h"
 #include "game/services/RemoteConfigUtility.h"
 #include "game/services/RemoteKey.h"
 #include "game/services/TapticBrask.h"
@@ -57,7 +58,7 @@ void ShootBarCanvasController::on_disable() {
 }
 
 void ShootBarCanvasController::start() {
-    // The bar's shine loop starts here once the shine effect exists.
+    if (m_shineEffect) m_shineEffect->ShineLoop();
     SetPerfectAreaBasedOnZone();
     auto& remote = RemoteConfigUtility::GetInstance();
     m_tapticEnd = remote.GetRemoteFloatWithKey(RemoteKey::TAPTIC_MIN_FRAME, DEFAULT_TAPTIC_END, false);

@@ -14,6 +14,7 @@
 #include "platform/core/event.h"
 #include "platform/tween/tween.h"
 
+class ShineEffect;
 class ShootBarInteractor;
 class ShootMeterFeedbacks;
 namespace cv::ui {
@@ -42,7 +43,7 @@ public:
     cv::ui::RectTransform* m_whiteFillColliderTransform = nullptr;  // the marker
     cv::ui::RectTransform* m_barTransform = nullptr;                // the bar: the frame of bar units
     ShootMeterFeedbacks* m_shootMeterFeedbacks = nullptr;
-    // The shine on the bar (ShineEffect) joins with the player card's effects.
+    ShineEffect* m_shineEffect = nullptr;  // the glint that sweeps up the bar
     // Pulse pacing limits in frames, one bar unit from the perfect band and on it; read from the
     // remote configuration on first activation.
     float m_tapticStart = DEFAULT_TAPTIC_START;

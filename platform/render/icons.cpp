@@ -348,6 +348,86 @@ void draw_team_background(Paint& paint) {
     });
 }
 
+// ---- the player card -------------------------------------------------------------------------
+
+// A card cover: a rim, a face lit from above and a thin inner line; nine-sliced, so any card size
+// keeps its corners.
+void draw_card_cover(Paint& paint, vec4 top, vec4 bottom, vec4 rim) {
+    paint.fill([](vec2 p) { return rounded_box(p, C, {62, 62}, 24.0f); }, rim);
+    paint.shade(
+        [](vec2 p) {
+            return rounded_box(p, C, {55, 55}, 18.0f);
+        },
+        [top, bottom](vec2 p) {
+            return glm::mix(bottom, top, std::clamp((p.y - 10.0f) / 108.0f, 0.0f, 1.0f));
+        });
+    paint.fill([](vec2 p) { return ring(rounded_box(p, C, {47, 47}, 12.0f), 2.5f); }, rgb(1, 1, 1, 0.45f));
+}
+
+// A player's stance: joints in drawing pixels, the ball's centre, and an optional rim.
+struct Stance {
+    vec2 head, neck, hip;
+    vec2 left_elbow, left_hand, right_elbow, right_hand;
+    vec2 left_knee, left_foot, right_knee, right_foot;
+    vec2 ball;
+    bool rim = false;
+};
+
+float stance_body(vec2 p, const Stance& s) {
+    float d = circle(p, s.head, 12.0f);
+    d = std::min(d, segment(p, s.neck, s.hip, 11.0f));
+    d = std::min(
+        d, std::min(segment(p, s.neck, s.left_elbow, 5.5f), segment(p, s.left_elbow, s.left_hand, 5.0f)));
+    d = std::min(
+        d, std::min(segment(p, s.neck, s.right_elbow, 5.5f), segment(p, s.right_elbow, s.right_hand, 5.0f)));
+    d = std::min(d,
+                 std::min(segment(p, s.hip, s.left_knee, 7.0f), segment(p, s.left_knee, s.left_foot, 6.0f)));
+    return std::min(
+        d, std::min(segment(p, s.hip, s.right_knee, 7.0f), segment(p, s.right_knee, s.right_foot, 6.0f)));
+}
+
+// A dark figure with a light edge, so it reads on every cover, and an orange ball with its seams.
+void draw_stance(Paint& paint, const Stance& s) {
+    if (s.rim) {
+        paint.fill([](vec2 p) { return segment(p, {86, 112}, {124, 112}, 3.5f); }, rgb(0.95f, 0.42f, 0.12f));
+    }
+    paint.fill([&s](vec2 p) { return stance_body(p, s) - 3.0f; }, rgb(1, 1, 1, 0.85f));
+    paint.fill([&s](vec2 p) { return stance_body(p, s); }, rgb(0.10f, 0.13f, 0.24f));
+    const vec2 b = s.ball;
+    paint.fill([b](vec2 p) { return circle(p, b, 11.0f); }, rgb(0.10f, 0.13f, 0.24f));
+    paint.fill([b](vec2 p) { return circle(p, b, 9.0f); }, rgb(0.96f, 0.50f, 0.14f));
+    paint.fill(
+        [b](vec2 p) {
+            return std::min(std::abs(p.x - b.x), std::abs(p.y - b.y)) - 0.8f +
+                   std::max(circle(p, b, 9.0f), 0.0f);
+        },
+        rgb(0.35f, 0.15f, 0.05f));
+}
+
+// Shooting: both hands over the head, the ball on the finger tips.
+constexpr Stance kShootStance{{64, 86},  {64, 72}, {64, 42}, {52, 90}, {58, 108}, {76, 90},
+                              {68, 108}, {56, 24}, {54, 4},  {72, 24}, {74, 4},   {63, 119}};
+// Dribbling: crouched, one hand down on the ball, the other out for balance.
+constexpr Stance kDribbleStance{{58, 80}, {60, 66}, {66, 38}, {78, 52}, {86, 34}, {44, 56},
+                                {30, 62}, {54, 22}, {44, 4},  {82, 22}, {88, 4},  {90, 18}};
+// Laying up: one knee high, the ball lifted to the right.
+constexpr Stance kLayupStance{{60, 90}, {60, 76}, {58, 48}, {74, 88}, {88, 104}, {46, 70},
+                              {36, 58}, {72, 40}, {74, 22}, {52, 26}, {50, 6},   {96, 110}};
+// Dunking: stretched up to the rim, legs folded behind.
+constexpr Stance kDunkStance{{72, 88}, {70, 74}, {62, 46}, {86, 92}, {100, 110}, {56, 76}, {44, 64},
+                             {50, 34}, {34, 30}, {66, 28}, {48, 16}, {104, 118}, true};
+// Celebrating: both arms up in a V, the ball tucked under one foot.
+constexpr Stance kCelebrateStance{{64, 90},  {64, 76}, {64, 46}, {46, 92}, {34, 110}, {82, 92},
+                                  {94, 110}, {54, 26}, {46, 6},  {74, 26}, {82, 6},   {104, 12}};
+
+// A soft diagonal streak of light for the shine effects: clear at the edges, bright in the middle.
+void draw_shine(Paint& paint) {
+    const auto band = [](vec2 p) { return std::abs((p.x - 64.0f) + 0.45f * (p.y - 64.0f)) - 12.0f; };
+    paint.fill([band](vec2 p) { return band(p) - 10.0f; }, rgb(1, 1, 1, 0.25f));
+    paint.fill([band](vec2 p) { return band(p) - 4.0f; }, rgb(1, 1, 1, 0.45f));
+    paint.fill(band, rgb(1, 1, 1, 0.95f));
+}
+
 // ---- names -----------------------------------------------------------------------------------
 
 struct Alias {
@@ -487,6 +567,28 @@ bool IconSet::build(AtlasImage& image, AtlasPacker& packer, const FontAtlas& fon
         {"logo", none, draw_logo},
         {"jersey", none, draw_jersey},
         {"team_bg", vec4(28.0f), draw_team_background},
+        {"card_rookie", vec4(40.0f),
+         [](Paint& p) {
+             draw_card_cover(p, rgb(0.86f, 0.58f, 0.34f), rgb(0.52f, 0.30f, 0.14f), rgb(0.36f, 0.20f, 0.09f));
+         }},
+        {"card_regular", vec4(40.0f),
+         [](Paint& p) {
+             draw_card_cover(p, rgb(0.90f, 0.92f, 0.95f), rgb(0.52f, 0.56f, 0.63f), rgb(0.32f, 0.35f, 0.41f));
+         }},
+        {"card_pro", vec4(40.0f),
+         [](Paint& p) {
+             draw_card_cover(p, rgb(1.00f, 0.86f, 0.36f), rgb(0.80f, 0.54f, 0.08f), rgb(0.55f, 0.36f, 0.04f));
+         }},
+        {"card_legend", vec4(40.0f),
+         [](Paint& p) {
+             draw_card_cover(p, rgb(0.74f, 0.52f, 1.00f), rgb(0.30f, 0.12f, 0.62f), rgb(0.95f, 0.80f, 0.30f));
+         }},
+        {"pose_shoot", none, [](Paint& p) { draw_stance(p, kShootStance); }},
+        {"pose_dribble", none, [](Paint& p) { draw_stance(p, kDribbleStance); }},
+        {"pose_layup", none, [](Paint& p) { draw_stance(p, kLayupStance); }},
+        {"pose_dunk", none, [](Paint& p) { draw_stance(p, kDunkStance); }},
+        {"pose_celebrate", none, [](Paint& p) { draw_stance(p, kCelebrateStance); }},
+        {"fx_shine", none, draw_shine},
         {"placeholder", none, [&font](Paint& p) { draw_placeholder(p, font); }},
     };
 
