@@ -10,6 +10,7 @@
 #include "content/CameraContent.h"
 #include "content/EnvironmentContent.h"
 #include "content/FeedbackContent.h"
+#include "content/LeaderboardContent.h"
 #include "content/LeagueContent.h"
 #include "content/UpgradeContent.h"
 #include "content/ZoneContent.h"
@@ -50,6 +51,8 @@ public:
     FeedbackContent feedback;
     // The teams, the built-in league and the opponents' looks.
     LeagueContent league;
+    // The leaderboard's rank bands.
+    LeaderboardData leaderboard;
     // The upgrade tracks' built-in lists, which the game manager points at.
     UpgradeConfigSo upgrades = BuiltInUpgradeConfig();
     // The player card's covers, poses and salaries per category group.

@@ -5,6 +5,7 @@
 #include "content/templates/FeedbackCanvases.h"
 #include "content/templates/HudCanvases.h"
 #include "content/templates/League.h"
+#include "content/templates/LeagueScreens.h"
 #include "content/templates/ShootZones.h"
 #include "content/templates/Templates.h"
 #include "content/templates/UpgradeCanvas.h"
@@ -37,6 +38,11 @@ cv::Template GameScene(GameContent& content) {
                 // they report to) and before any level can ask for one.
                 AddAds(root);
 
+                // The leaderboard before the league, which starts it when it is created; the user's
+                // team before the league too, for the leaderboard to keep it out of its rows.
+                AddLeaderboardCanvas(root, content.leaderboard, content.league);
+                AddTeamSelection(root, content.league);
+
                 // The league before the game manager: the level it spawns takes the current opponent.
                 AddOpponentTeamManager(root, content.league);
 
@@ -57,6 +63,9 @@ cv::Template GameScene(GameContent& content) {
 
                 // After the tracks, which the player card reads when it wakes.
                 AddHudCanvases(root, content.cardSprites);
+                AddMatchProgressCanvas(root);
+                AddResultScreens(root);
+                AddFlyingMoney(root);
 
                 // The camera before the state machine, which takes its controller when it wakes.
                 const auto& environments = content.environments.holder.UserAndCamTransformSets;

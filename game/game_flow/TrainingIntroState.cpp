@@ -3,6 +3,7 @@
 #include "game/coach_schedule/ShootZoneManager.h"
 #include "game/game_flow/GameManager.h"
 #include "game/game_flow/StateMachine.h"
+#include "game/league/TeamSelectionManager.h"
 #include "game/presentation/AnimatedTextCanvasController.h"
 #include "game/presentation/ProgressBarUiController.h"
 #include "game/progression/CurrencyCanvasController.h"
@@ -26,7 +27,8 @@ void TrainingIntroState::OnStateEnter(StateMachine& machine) {
     machine.stop_routine(_inputRoutine);
     if (_inputHandler) _inputHandler->EndGettingInput();
     _inputRoutine = machine.start_routine(InputRoutine(machine));
-    // The selected team's court material is applied here once team selection exists.
+    // The user's team: its court's surface, and its jersey on the user.
+    if (TeamSelectionManager::Instance) TeamSelectionManager::Instance->ApplyTeamLook();
     if (auto* zones = ShootZoneManager::Instance()) zones->LoadLastZone(false);
 }
 

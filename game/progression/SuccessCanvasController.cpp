@@ -15,6 +15,7 @@
 #include "game/progression/CurrencyManager.h"
 #include "game/progression/LevelEndMiniGameManager.h"
 #include "game/progression/ResourceAnimationController.h"
+#include "game/progression/SuccessEffect.h"
 #include "game/services/AdUtility.h"
 #include "game/services/RemoteConfigUtility.h"
 #include "platform/core/log.h"
@@ -211,6 +212,7 @@ void SuccessCanvasController::GiveDefault(std::function<void()> onAction) {
 }
 
 void SuccessCanvasController::ResourceUpdate(int amount, SourceType sourceType) {
+    if (m_successEffect) m_successEffect->SuccessAnim({0.0f, 0.0f});
     if (ResourceAnimationController* money = ResourceAnimationController::Instance) {
         const glm::vec3 from =
             m_rewardedAmountText ? money->PointOf(m_rewardedAmountText->transform()) : glm::vec3(0.0f);

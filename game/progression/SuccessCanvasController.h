@@ -17,6 +17,7 @@
 #include "platform/tween/tween.h"
 
 class LevelEndMiniGameManager;
+class SuccessEffect;
 namespace cv::ui {
 class Button;
 class Text;
@@ -44,6 +45,8 @@ public:
     cv::ui::Text* m_rightScore = nullptr;
     cv::ui::Text* m_leftFGScore = nullptr;
     cv::ui::Text* m_rightFGScore = nullptr;
+    // Pops where it stands when the reward is paid; may be absent.
+    SuccessEffect* m_successEffect = nullptr;
 
     using CanvasController<SuccessCanvasController>::Show;
     // The user's and the opponent's points and field-goal percentages; onAction runs as the screen
