@@ -156,7 +156,8 @@ cv::Result<std::unique_ptr<GameContent>> LoadGameContent(const std::filesystem::
     content->leaderboard = CV_TRY(LoadLeaderboardContent(dataDir / "leaderboard.json"));
     // Ranks past the last band would all read as the first rookie band.
     if (content->leaderboard.CoveredRanks() < content->league.teams->OpponentTeams.OpponentCount())
-        return cv::Error{"leaderboard.json: bands: the bands cover fewer ranks than the league has opponents"};
+        return cv::Error{
+            "leaderboard.json: bands: the bands cover fewer ranks than the league has opponents"};
     content->cardSprites = CV_TRY(cv::json::load_record<CardSprites>(dataDir / "card.json"));
     return content;
 }
