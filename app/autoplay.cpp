@@ -7,19 +7,29 @@
 #include "game/game_flow/BraskGameManager.h"
 #include "game/game_flow/State.h"
 #include "game/game_flow/StateMachine.h"
+#include "game/league/ScrollerController.h"
+#include "game/league/TeamSelectionManager.h"
+#include "game/players/OpponentPlayer.h"
 #include "game/players/PlayerExhaustController.h"
+#include "game/players/PlayerStats.h"
 #include "game/players/PlayerSweatingController.h"
 #include "game/players/UserPlayer.h"
+#include "game/players/UserStatSetter.h"
 #include "game/progression/AccuracyUpgrader.h"
 #include "game/progression/CurrencyManager.h"
 #include "game/progression/IncomeUpgrader.h"
+#include "game/progression/LevelEndMiniGameManager.h"
 #include "game/progression/StaminaUpgrader.h"
+#include "game/progression/SuccessCanvasController.h"
+#include "game/progression/WinUiMultiplierController.h"
+#include "game/progression/WinUiMultiplierManager.h"
 #include "game/shooting/Ball.h"
 #include "game/shooting/ShootBarCanvasController.h"
 #include "game/shooting/ShootBarInteractor.h"
 #include "game/shooting/ShootInputController.h"
 #include "platform/core/scene.h"
 #include "platform/input/pointer_input.h"
+#include "platform/store/store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/rect_transform.h"
@@ -58,6 +68,23 @@ TrackButton Buyable(const cv::Scene& scene) {
         return {};
     if (!track->m_upgradeButton->is_interactable()) return {};
     return {track->m_upgradeButton, track->GetNextProduct().price};
+}
+
+// The win screen's needle stands in the zone of the highest multiplier.
+bool NeedleInBestZone() {
+    const SuccessCanvasController* win = SuccessCanvasController::Instance();
+    const LevelEndMiniGameManager* bar = win ? win->m_levelEndMiniGameManager : nullptr;
+    const WinUiMultiplierManager* zones = bar ? bar->MultiplierManager : nullptr;
+    if (!zones) return false;
+    const float angle = bar->NeedleAngle();
+    int best = 0;
+    int under = 0;
+    for (const WinUiMultiplierController* zone : zones->Controllers) {
+        if (!zone) continue;
+        best = std::max(best, zone->GetMultiplier());
+        if (zone->IsValueInActiveSpace(angle)) under = zone->GetMultiplier();
+    }
+    return under > 1 && under == best;
 }
 
 template <typename Track>
@@ -103,15 +130,36 @@ void AutoplayBot::poll(double time, cv::PointerEvents& out) {
         nextActionAt_ = time + AFTER_CLICK;
         return;
     }
-    if (InState("TrainingIntroState")) {
+    NoteState(time, CurrentState());
+    // A transfer offer stands over whatever state is under it.
+    if (phase_ != Phase::Holding && PollOffer(time, out)) return;
+    if (InState("TrainingIntroState") || InState("MatchIntroState")) {
         PollIntro(time, out);
     } else if (InState("TrainingState")) {
         PollTraining(time, out);
+    } else if (InState("MatchState")) {
+        PollMatch(time, out);
     } else if (phase_ == Phase::Holding) {
         // Any other screen: let go and wait.
         out.push_back({cv::PointerEvent::Kind::Up, ShotPoint()});
         phase_ = Phase::Idle;
+    } else if (InState("VersusState")) {
+        PollVersus(time, out);
+    } else if (InState("MatchFinishState")) {
+        PollResult(time, out);
     }
+}
+
+void AutoplayBot::NoteState(double time, const State* state) {
+    if (state == lastState_) return;
+    const bool fromIntro = lastState_ && lastState_->Name() == "TrainingIntroState";
+    lastState_ = state;
+    if (InState("MatchFinishState")) ++matchesPlayed_;
+    if (InState("TrainingState") && fromIntro) trainingSince_ = time;
+    // A fresh screen gets its own press.
+    resultTaken_ = false;
+    rewardedTried_ = false;
+    if (!InState("TrainingState")) matchButtonSince_ = -1.0;
 }
 
 void AutoplayBot::PollIntro(double time, cv::PointerEvents& out) {
@@ -133,8 +181,90 @@ void AutoplayBot::PollTraining(double time, cv::PointerEvents& out) {
     }
     if (time < nextActionAt_) return;
     if (TryUpgrade(out)) return;
+    if (TryGoToMatch(time, out)) return;
     if (ShouldRest()) return;
     StartShot(time, out);
+}
+
+void AutoplayBot::PollMatch(double time, cv::PointerEvents& out) {
+    if (phase_ == Phase::Holding) {
+        WatchMeter(time, out);
+        return;
+    }
+    if (time < nextActionAt_ || ShouldRest()) return;
+    StartShot(time, out);
+}
+
+bool AutoplayBot::TryGoToMatch(double time, cv::PointerEvents& out) {
+    const std::optional<glm::vec2> button = ClickablePoint("MatchButton");
+    if (!button) {
+        matchButtonSince_ = -1.0;
+        return false;
+    }
+    if (matchButtonSince_ < 0.0) matchButtonSince_ = time;
+    if (time - trainingSince_ < options_.trainingStint) return false;
+    const StateMachine* machine = StateMachine::Instance;
+    const UserStatSetter* stats =
+        machine && machine->UserPlayer ? machine->UserPlayer->UserStatSetter() : nullptr;
+    const bool strongEnough = stats && stats->IsPlayerStrongEnoughToMatch();
+    if (!strongEnough && time - matchButtonSince_ < options_.goToMatchAfter) return false;
+    return Click("MatchButton", out);
+}
+
+bool AutoplayBot::PollVersus(double time, cv::PointerEvents& out) {
+    return time >= nextActionAt_ && Click("MatchTime", out);
+}
+
+bool AutoplayBot::PollResult(double time, cv::PointerEvents& out) {
+    if (time < nextActionAt_ || resultTaken_) return false;
+    const StateMachine* machine = StateMachine::Instance;
+    const PlayerStats* user = machine && machine->UserPlayer ? machine->UserPlayer->PlayerStats() : nullptr;
+    const PlayerStats* opponent =
+        machine && machine->OpponentPlayer ? machine->OpponentPlayer->PlayerStats() : nullptr;
+
+    // The lose screen: once more after a narrow loss, else back to training.
+    const bool close = user && opponent && opponent->MatchPoint - user->MatchPoint <= options_.retryWithin;
+    if (Click(close ? "TryAgain" : "BackToTraining", out)) {
+        ++matchesLost_;
+        resultTaken_ = true;
+        return true;
+    }
+
+    // The win screen: the decision falls when the get button comes up.
+    if (!ClickablePoint("Get")) return false;
+    const bool firstPress = !rewardedTried_;
+    if (firstPress && NeedleInBestZone() && Click("Rewarded", out)) {
+        // A video that does not pay gives both buttons back; the plain reward then.
+        rewardedTried_ = true;
+        ++matchesWon_;
+        return true;
+    }
+    if (!Click("Get", out)) return false;
+    if (firstPress) ++matchesWon_;
+    resultTaken_ = true;
+    return true;
+}
+
+bool AutoplayBot::PollOffer(double time, cv::PointerEvents& out) {
+    if (time < nextActionAt_) return false;
+    if (!ClickablePoint("LeftTeam")) {
+        cardChosen_ = false;
+        return false;
+    }
+    if (!cardChosen_) {
+        // The offered team's bonus (the right card) against the bonus for staying.
+        bool right = true;
+        if (const TeamSelectionManager* teams = TeamSelectionManager::Instance) {
+            const auto& pairs = teams->OfferCashPairs();
+            if (!pairs.empty()) {
+                const auto& pair = pairs[static_cast<std::size_t>(teams->OfferIndex()) % pairs.size()];
+                right = pair.move >= pair.stay;
+            }
+        }
+        cardChosen_ = Click(right ? "RightTeam" : "LeftTeam", out);
+        return cardChosen_;
+    }
+    return Click("Select", out);
 }
 
 void AutoplayBot::StartShot(double time, cv::PointerEvents& out) {
@@ -200,6 +330,30 @@ bool AutoplayBot::TryUpgrade(cv::PointerEvents& out) {
     return true;
 }
 
+bool AutoplayBot::Click(std::string_view name, cv::PointerEvents& out) {
+    const std::optional<glm::vec2> at = ClickablePoint(name);
+    if (!at) return false;
+    clickAt_ = *at;
+    out.push_back({cv::PointerEvent::Kind::Down, clickAt_});
+    phase_ = Phase::Clicking;
+    return true;
+}
+
+std::optional<glm::vec2> AutoplayBot::ClickablePoint(std::string_view name) {
+    const std::optional<glm::vec2> center = cv::ui::element_center(*scene_, name);
+    if (!center) return std::nullopt;
+    cv::ui::raycast(*scene_, *center, hits_);
+    if (hits_.empty()) return std::nullopt;
+    // The top-most element there must be the button itself or part of it, not a screen over it.
+    for (const cv::SceneObject* o = hits_.front().object; o; o = o->parent()) {
+        if (o->name() != name) continue;
+        const auto* button = o->get_component<cv::ui::Button>();
+        if (button && button->is_interactable()) return center;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 bool AutoplayBot::ShouldRest() {
     const StateMachine* machine = StateMachine::Instance;
     const UserPlayer* user = machine ? machine->UserPlayer : nullptr;
@@ -233,5 +387,9 @@ nlohmann::ordered_json AutoplayBot::Summary() const {
                      {"income", BoughtIndex<IncomeUpgrader>(*scene_) - startLevels_[1]},
                      {"accuracy", BoughtIndex<AccuracyUpgrader>(*scene_) - startLevels_[2]}};
     s["zones_finished"] = zonesFinished_;
+    s["matches"] = {{"played", matchesPlayed_}, {"won", matchesWon_}, {"lost", matchesLost_}};
+    const auto* board = scene_->find_first<ScrollerController>();
+    s["rank"] = cv::Store::current().get_int(ScrollerController::PlayerLastIndexPref,
+                                             board ? board->GetNumberOfCells() : 0);
     return s;
 }

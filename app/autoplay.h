@@ -1,8 +1,18 @@
 #pragma once
-// The autoplay bot: plays training as a person would, through the same pointer a finger drives.
+// The autoplay bot: plays the game as a person would, through the same pointer a finger drives.
 // It holds, watches the meter and lets go inside the perfect or green band (how reliably is its
 // skill), rests when the player is tired, and buys an upgrade whenever one is affordable by
 // pressing that track's button, so the press goes through the UI raycast like a tap.
+//
+// Between trainings it plays matches: after trainingStint seconds of training it presses the match
+// button once the user is strong enough for the current opponent (or once the button has been up
+// for goToMatchAfter seconds without that), then
+// match-time on the versus screen, holds to start, and shoots as in training. On the win screen it
+// takes the multiplied reward when the needle stands in the best zone as the get button comes up,
+// the plain one otherwise; a transfer offer is answered with the card of the higher bonus. After a
+// narrow loss (retryWithin points or fewer) it tries again, else it goes back to training. Every
+// screen button is pressed by its object's name, at its centre, and only when the UI raycast there
+// finds that button ready for a click.
 //
 // It is a pointer source: each frame, at input poll, it looks at what the last frame left on the
 // screen (the meter's flags, the stamina, the buttons) and reports its presses and releases. It
@@ -10,12 +20,17 @@
 #include <cstdint>
 #include <glm/vec2.hpp>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 #include "platform/core/event.h"
 #include "platform/core/random.h"
 #include "platform/input/pointer_source.h"
+#include "platform/ui/raycast.h"
 
 class ShootBarCanvasController;
+class State;
 namespace cv {
 class Scene;
 }
@@ -32,6 +47,12 @@ struct AutoplayOptions {
     // left is back above resumeAbove.
     float restBelow = 0.3f;
     float resumeAbove = 0.95f;
+    // Game seconds of training, from entering it, before the bot thinks of a match; then the
+    // game seconds the match button may stand before it takes a match it is not strong enough for.
+    double trainingStint = 150.0;
+    double goToMatchAfter = 90.0;
+    // A loss by this many points or fewer is played again.
+    int retryWithin = 4;
 };
 
 class AutoplayBot : public cv::PointerSource {
@@ -44,7 +65,8 @@ public:
     void poll(double time, cv::PointerEvents& out) override;
 
     // What the bot did, for the run's report: shots, makes, perfects, money earned and spent,
-    // upgrades bought per track and zones finished.
+    // upgrades bought per track, zones finished, matches played, won and lost, and the
+    // leaderboard rank at the end.
     [[nodiscard]] nlohmann::ordered_json Summary() const;
 
     // Where the bot presses to shoot, as a fraction of the screen: the middle of the court, clear
@@ -57,6 +79,20 @@ private:
 
     void PollTraining(double time, cv::PointerEvents& out);
     void PollIntro(double time, cv::PointerEvents& out);
+    // Shooting in a match: the meter as in training, resting when tired.
+    void PollMatch(double time, cv::PointerEvents& out);
+    // The versus screen, the result screens and the transfer offer; false when none wants a press.
+    bool PollVersus(double time, cv::PointerEvents& out);
+    bool PollResult(double time, cv::PointerEvents& out);
+    bool PollOffer(double time, cv::PointerEvents& out);
+    // Presses the match button when it is up and a match is due; false otherwise.
+    bool TryGoToMatch(double time, cv::PointerEvents& out);
+    // Follows the state changes: counts matches, starts a training stint, clears screen marks.
+    void NoteState(double time, const State* state);
+    // Presses the named button if a press at its centre would click it now.
+    bool Click(std::string_view name, cv::PointerEvents& out);
+    // The screen point where a press would click the named button now, or none.
+    [[nodiscard]] std::optional<glm::vec2> ClickablePoint(std::string_view name);
     void StartShot(double time, cv::PointerEvents& out);
     void WatchMeter(double time, cv::PointerEvents& out);
     void Release(double time, cv::PointerEvents& out);
@@ -91,6 +127,17 @@ private:
     int lastMoney_ = 0;
     int startLevels_[3] = {0, 0, 0};  // stamina, income, accuracy indices at the start
     bool startLevelsTaken_ = false;
+
+    const State* lastState_ = nullptr;  // the content's state assets live for the whole run
+    double trainingSince_ = 0.0;        // game time training was entered (from the intro)
+    double matchButtonSince_ = -1.0;    // game time the match button was first seen up; -1 not up
+    bool resultTaken_ = false;          // the shown result screen has had its press
+    bool rewardedTried_ = false;        // the rewarded claim of this win screen was tried
+    bool cardChosen_ = false;           // the offer on screen has its card chosen
+    int matchesPlayed_ = 0;
+    int matchesWon_ = 0;
+    int matchesLost_ = 0;
+    std::vector<cv::ui::RaycastResult> hits_;
 
     cv::ScopedSubscription made_, perfect_, money_, levelComplete_;
 };

@@ -13,12 +13,17 @@
 #include "app/autoplay.h"
 #include "content/GameContent.h"
 #include "game/game_flow/GameManager.h"
+#include "game/game_flow/MatchManager.h"
 #include "game/game_flow/State.h"
 #include "game/game_flow/StateMachine.h"
+#include "game/league/OpponentTeamManager.h"
+#include "game/league/ScrollerController.h"
+#include "game/league/TeamSelectionManager.h"
 #include "game/players/OpponentPlayer.h"
 #include "game/players/PlayerExhaustController.h"
 #include "game/players/PlayerStats.h"
 #include "game/players/UserPlayer.h"
+#include "game/progression/PlayerCategory.h"
 #include "game/services/AdManager.h"
 #include "platform/audio/audio_device.h"
 #include "platform/core/engine.h"
@@ -46,7 +51,35 @@ double Tidy(double seconds) {
     return std::round(seconds * 1e6) / 1e6;
 }
 
-nlohmann::ordered_json Report(const cv::Engine& engine, double endTime, std::uint64_t frames,
+// The user's place in the league: rank, category, team, offers so far, and the next opponent
+// (its team, its place in that team, and whether it is already beaten).
+nlohmann::ordered_json LeagueReport(const cv::Scene& scene) {
+    const cv::Store& store = cv::Store::current();
+    const auto* board = scene.find_first<ScrollerController>();
+    const int rows = board ? board->GetNumberOfCells() : 0;
+    nlohmann::ordered_json league;
+    league["rank"] = store.get_int(ScrollerController::PlayerLastIndexPref, rows);
+    league["category"] =
+        board ? nlohmann::ordered_json(ToInt(board->GetPlayerCategory())) : nlohmann::ordered_json();
+    league["team"] = TeamSelectionManager::GetTeamId();
+    league["offer_counter"] = store.get_int(TeamSelectionManager::TransferOfferCounterPrefKey, 0);
+    const auto* teams = scene.find_first<OpponentTeamManager>();
+    if (!teams) {
+        league["opponent"] = nullptr;
+        return league;
+    }
+    const OpponentTeam& team = teams->GetCurrentOpponentTeam();
+    const Opponent& opponent = teams->GetCurrentOpponent();
+    int index = -1;
+    for (std::size_t i = 0; i < team.players.size(); ++i) {
+        if (team.players[i].id == opponent.id) index = static_cast<int>(i);
+    }
+    league["opponent"] = {
+        {"team", team.teamId}, {"index", index}, {"id", opponent.id}, {"defeated", opponent.defeated()}};
+    return league;
+}
+
+nlohmann::ordered_json Report(cv::Engine& engine, double endTime, std::uint64_t frames,
                               const std::vector<StateChange>& changes) {
     nlohmann::ordered_json r;
     r["time"] = Tidy(endTime);
@@ -77,10 +110,11 @@ nlohmann::ordered_json Report(const cv::Engine& engine, double endTime, std::uin
     const StateMachine* machine = StateMachine::Instance;
     r["players"] = {{"user", player(machine ? machine->UserPlayer : nullptr)},
                     {"opponent", player(machine ? machine->OpponentPlayer : nullptr)}};
-    // The match clock joins the report with its system.
-    r["match_clock"] = nullptr;
+    r["match_clock"] = MatchManager::Instance
+                           ? nlohmann::ordered_json(MatchManager::Instance->RealMatchTimer())
+                           : nlohmann::ordered_json();
+    r["league"] = LeagueReport(engine.scene());
     r["errors"] = cv::log::error_count();
-    static_cast<void>(engine);
     return r;
 }
 

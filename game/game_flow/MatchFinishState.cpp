@@ -9,6 +9,9 @@
 #include "game/players/PlayerExhaustController.h"
 #include "game/players/PlayerStats.h"
 #include "game/players/UserPlayer.h"
+#include "game/presentation/GameplayCanvas.h"
+#include "game/progression/FailCanvasController.h"
+#include "game/progression/SuccessCanvasController.h"
 #include "game/services/OrvellEvents.h"
 #include "game/services/SoundManager.h"
 #include "game/shooting/Ball.h"
@@ -22,6 +25,14 @@ bool UserBasketInPlay(const StateMachine& machine) {
     const ShootController* shot = machine.UserPlayer ? machine.UserPlayer->ShootController() : nullptr;
     const Ball* ball = shot ? shot->LastThrownBall() : nullptr;
     return ball && ball->IsSuccess && ball->IsActive;
+}
+
+// The result screens' actions: back to training either way (the screens outlive no game manager).
+void RestartLevel() {
+    if (GameManager::Instance) GameManager::Instance->RestartLevel();
+}
+void SkipLevel() {
+    if (GameManager::Instance) GameManager::Instance->SkipLevel();
 }
 
 }  // namespace
@@ -45,7 +56,7 @@ void MatchFinishState::OnStateExit(StateMachine& /*machine*/) {
 }
 
 void MatchFinishState::FinishMatch(StateMachine& machine) {
-    // The gameplay canvas is hidden here once it joins the game.
+    if (auto* hud = GameplayCanvas::Instance()) hud->Hide();
     if (EnvironmentChanger::Instance) EnvironmentChanger::Instance->IncreaseMatchCount();
     _pending = cv::tween::delayed_call(
                    RESULT_SCREEN_DELAY, [this, &machine] { ShowResult(machine); }, true)
@@ -59,11 +70,13 @@ void MatchFinishState::ShowResult(StateMachine& machine) {
     const int userFg = user->GetPlayerFG();
     const int opponentFg = opponent->GetPlayerFG();
     if (MatchManager::IsPlayerLoseTheGame(machine)) {
-        // The lose screen is shown here once it joins the game.
+        if (auto* lose = FailCanvasController::Instance())
+            lose->Show(RestartLevel, user->MatchPoint, opponent->MatchPoint, userFg, opponentFg);
         OrvellEvents::MatchFail(userFg, user->MatchPoint, opponent->MatchPoint, opponentFg);
         return;
     }
-    // The win screen is shown here once it joins the game.
+    if (auto* win = SuccessCanvasController::Instance())
+        win->Show(SkipLevel, user->MatchPoint, opponent->MatchPoint, userFg, opponentFg);
     OrvellEvents::MatchSuccess(userFg, user->MatchPoint, opponent->MatchPoint, opponentFg);
     machine.OpponentPlayer->Opponent().SetDefeated();
     if (auto* league = OpponentTeamManager::Instance()) league->SetCurrentTeam();

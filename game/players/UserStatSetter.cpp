@@ -4,9 +4,11 @@
 #include "game/coach_schedule/ShootZoneManager.h"
 #include "game/game_flow/GameManager.h"
 #include "game/league/OpponentTeamManager.h"
+#include "game/league/ScrollerController.h"
 #include "game/players/PlayerStats.h"
 #include "game/progression/AccuracyUpgrader.h"
 #include "game/progression/IncomeUpgrader.h"
+#include "game/progression/PlayerCategory.h"
 #include "game/progression/StaminaUpgrader.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
@@ -24,8 +26,9 @@ const T* Find() {
 void UserStatSetter::awake() {
     _playerStats = get_component<PlayerStats>();
     UpdateStats();
-    // The category comes from the leaderboard (ScrollerController::GetPlayerCategory) once it
-    // joins the game.
+    // The category is the leaderboard's: the band of the user's rank.
+    if (const auto* board = Find<ScrollerController>(); board && _playerStats)
+        _playerStats->PlayerCategory = ToInt(board->GetPlayerCategory());
 }
 
 void UserStatSetter::on_enable() {

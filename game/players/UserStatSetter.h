@@ -1,7 +1,8 @@
 #pragma once
 // Fills the user's PlayerStats from the upgrade tracks: ShootAccuracy, Stamina and InComePerShoot
 // are the yields of the last bought accuracy, stamina and income levels, PointPerShoot the
-// current zone's points per basket. Runs when the player is created and, while enabled, on every
+// current zone's points per basket; PlayerCategory, once when created, is the leaderboard's
+// category of the user's rank. Runs when the player is created and, while enabled, on every
 // purchase through GameManager::OnStatsUpgraded, which is raised just before OnUpgraded: whatever
 // reads the stats after an upgrade listens to OnUpgraded and sees them updated.
 //
