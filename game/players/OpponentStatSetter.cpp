@@ -5,6 +5,7 @@
 #include "game/coach_schedule/ShootZone.h"
 #include "game/coach_schedule/ShootZoneManager.h"
 #include "game/league/OpponentTeamManager.h"
+#include "game/league/ScrollerController.h"
 #include "game/players/PlayerExhaustController.h"
 #include "game/players/PlayerStats.h"
 #include "platform/core/engine.h"
@@ -12,10 +13,15 @@
 
 namespace {
 
-// Found, not reached through Instance(): a scene without the coach schedule is a small fixture.
+// Found, not reached through Instance(): a scene without the coach schedule or the leaderboard is
+// a small fixture, not a fault.
+template <typename T>
+const T* Find() {
+    return cv::Engine::exists() ? cv::Engine::current().scene().find_first<T>() : nullptr;
+}
+
 const ShootZone* CurrentZone() {
-    const ShootZoneManager* zones =
-        cv::Engine::exists() ? cv::Engine::current().scene().find_first<ShootZoneManager>() : nullptr;
+    const ShootZoneManager* zones = Find<ShootZoneManager>();
     return zones ? zones->GetCurrentShootZone() : nullptr;
 }
 
@@ -35,7 +41,8 @@ float OpponentStatSetter::ShootDurationFor(int accuracy) {
 
 void OpponentStatSetter::SetOpponentStats() {
     if (!_playerStats) return;
-    // The name the league table shows for this opponent joins with the leaderboard.
+    if (const ScrollerController* board = Find<ScrollerController>())
+        _playerStats->PlayerName = board->GetNameById(_opponent.id);
     SetAccuracyOfOpponent();
     SetStaminaOfOpponent();
     if (const ShootZone* zone = CurrentZone()) _playerStats->PointPerShoot = zone->GetPointPerShoot();

@@ -18,6 +18,7 @@
 #include "game/game_flow/MatchManager.h"
 #include "game/game_flow/State.h"
 #include "game/game_flow/StateMachine.h"
+#include "game/players/AIShootTimingController.h"
 #include "game/players/OpponentPlayer.h"
 #include "game/players/PlayerStats.h"
 #include "game/players/UserPlayer.h"
@@ -25,6 +26,7 @@
 #include "platform/core/event.h"
 #include "platform/input/pointer_source.h"
 #include "platform/sdk/services.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/layout.h"
 #include "tests/support/event_lines.h"
 #include "tests/support/game_scene.h"
@@ -56,16 +58,50 @@ protected:
         ASSERT_NE(StateMachine::Instance, nullptr);
     }
 
-    // The match level, as the versus screen's match-time button switches to it, through the intro:
-    // its wait, then one hold on the court (which also starts a charge of the meter).
-    void StartMatch() {
+    // From the training intro: training, the versus screen, and the match level as its match-time
+    // button switches to it.
+    void SwitchToMatch() {
+        start_training();
+        ASSERT_EQ(StateName(), "TrainingState");
+        Machine().SetState(Machine().VersusState);
         Manager().InitializeGameMode(false);
+    }
+
+    // The match level through the intro: its wait, then one hold on the court (which also starts
+    // a charge of the meter).
+    void StartMatch() {
+        SwitchToMatch();
         Frame();
         ASSERT_EQ(StateName(), "MatchIntroState");
         ASSERT_NE(MatchManager::Instance, nullptr);
         Frames(FramesIn(MatchIntroState::GET_INPUT_DELAY) + 1);
         Hold();
         ASSERT_EQ(StateName(), "MatchState");
+    }
+
+    // The match level and its match state without the intro's hold, so the user has thrown no
+    // ball: the level start and the state change the first hold would make.
+    void EnterMatchWithoutHold() {
+        SwitchToMatch();
+        Frame();
+        ASSERT_EQ(StateName(), "MatchIntroState");
+        Manager().LevelStarted();
+        Machine().SetState(Machine().MatchState);
+        Frame();
+    }
+
+    // The opponent stops shooting for good, and whatever it threw has landed.
+    void QuietOpponent() {
+        Machine().OpponentPlayer->get_component<AIShootTimingController>()->set_enabled(false);
+        Seconds(3.0);
+    }
+
+    // The screen's canvas is on (shown, or fading either way).
+    template <typename Screen>
+    static bool Shown() {
+        const Screen* screen = Screen::Instance();
+        const auto* canvas = screen ? screen->template get_component<cv::ui::Canvas>() : nullptr;
+        return canvas && canvas->enabled();
     }
 
     // Press on the court, reported in one frame and released in the next.
