@@ -282,6 +282,20 @@ void draw_button(Paint& paint, vec4 top, vec4 bottom, vec4 lip) {
         });
 }
 
+// A leaderboard row: a deep band colour under a lighter top, with a thin edge of the band's light
+// colour, so that white rank and name texts read on it.
+void draw_cell(Paint& paint, vec4 deep, vec4 edge) {
+    paint.fill([](vec2 p) { return rounded_box(p, C, {62, 62}, 22.0f); }, edge);
+    paint.shade(
+        [](vec2 p) {
+            return rounded_box(p, C, {58, 58}, 19.0f);
+        },
+        [deep](vec2 p) {
+            return glm::mix(deep, glm::min(deep * 1.35f, vec4(1.0f)),
+                            std::clamp((p.y - 8.0f) / 120.0f, 0.0f, 1.0f));
+        });
+}
+
 void draw_panel(Paint& paint) {
     paint.fill([](vec2 p) { return rounded_box(p, C, {62, 62}, 36.0f); }, rgb(0.12f, 0.15f, 0.25f, 0.97f));
     paint.fill(
@@ -563,6 +577,14 @@ bool IconSet::build(AtlasImage& image, AtlasPacker& packer, const FontAtlas& fon
              draw_button(p, rgb(0.68f, 0.70f, 0.74f), rgb(0.50f, 0.52f, 0.57f), rgb(0.32f, 0.33f, 0.37f));
          }},
         {"panel_bg", vec4(48.0f), draw_panel},
+        {"leaderboard_cell_yellow", vec4(30.0f),
+         [](Paint& p) { draw_cell(p, rgb(0.78f, 0.56f, 0.06f), rgb(0.93f, 1.0f, 0.35f)); }},
+        {"leaderboard_cell_purple", vec4(30.0f),
+         [](Paint& p) { draw_cell(p, rgb(0.46f, 0.30f, 0.78f), rgb(0.8f, 0.77f, 1.0f)); }},
+        {"leaderboard_cell_green", vec4(30.0f),
+         [](Paint& p) { draw_cell(p, rgb(0.12f, 0.56f, 0.32f), rgb(0.21f, 1.0f, 0.55f)); }},
+        {"leaderboard_cell_blue", vec4(30.0f),
+         [](Paint& p) { draw_cell(p, rgb(0.14f, 0.40f, 0.74f), rgb(0.38f, 0.89f, 1.0f)); }},
         {"portrait", none, draw_portrait},
         {"logo", none, draw_logo},
         {"jersey", none, draw_jersey},

@@ -5,8 +5,9 @@
 // this is where a name becomes pixels. Every sprite the content names has a drawing: the settings
 // icons and toggle backgrounds, the cash icon, the panel, and the league's portraits, team logos,
 // jerseys and card backgrounds (one shape per family, tinted per name), the player card's four
-// covers and its pose pictures, and the shine streak. A name nobody drew gives the placeholder, a
-// magenta square with a question mark, and never fails.
+// covers and its pose pictures, the shine streak, and the leaderboard's row backgrounds (one per
+// band colour). A name nobody drew gives the placeholder, a magenta square with a question mark,
+// and never fails.
 //
 // Button and panel backgrounds have borders: they are drawn nine-sliced, so their round corners
 // keep their radius at any size.
