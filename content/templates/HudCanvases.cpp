@@ -1,13 +1,13 @@
 // The HUD screens of the game scene.
 //
 //   ZoneProgressCanvas   ProgressBarUiController
-//     Panel: CurrentZone, TargetZone, Bar (Fill), Progress
+//     ZoneProgressPanel: CurrentZone, TargetZone, Bar (Fill), Progress
 //   TrainingCanvas       TrainingCanvasController
 //     PlayerCard         Card: Cover, Power (CardPowerVisualController), Pose, Salary, Stats, shine
-//     League             LeagueName, Marks (five stars, the lit ones are m_progressList)
+//     LeaguePanel        LeagueName, Marks (five stars, the lit ones are m_progressList)
 //     MatchButton        Button, MatchButtonAnimator, Label, shine
 //   VersusCanvas         VersusCanvasController
-//     Header: UserInfo, OpponentInfo, "VS", AccuracyRow, StaminaRow (VersusPropHolder)
+//     VersusHeader: UserInfo, OpponentInfo, "VS", AccuracyRow, StaminaRow (VersusPropHolder)
 //     KeepTraining, MatchTime
 //   GameplayCanvas       GameplayCanvas: Scoreboard (LeftPoint, Timer, RightPoint)
 //   LevelProgressCanvas  ProgressBarCanvasController
@@ -75,8 +75,9 @@ constexpr float ZONE_BAR_WIDTH = 600.0f;
 constexpr float ZONE_BAR_HEIGHT = 34.0f;
 
 void BuildZoneProgress(cv::SceneObject& canvas, ProgressBarUiController& controller) {
-    cv::ui::Image& panel = Backdrop(
-        canvas, "Panel", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {700, 130}, {0, -180}}, "", PANEL_COLOR);
+    cv::ui::Image& panel =
+        Backdrop(canvas, "ZoneProgressPanel",
+                 {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {700, 130}, {0, -180}}, "", PANEL_COLOR);
     cv::SceneObject& p = panel.object();
     controller.CurrentZoneText =
         &Label(p, "CurrentZone", {{0.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, 1.0f}, {-30, 56}, {30, -8}}, "", 36.0f,
@@ -166,9 +167,10 @@ constexpr float MARK_SIZE = 46.0f;
 constexpr float MARK_SPACING = 54.0f;
 
 void BuildLeague(cv::SceneObject& canvas, TrainingCanvasController& controller) {
-    cv::ui::Image& panel = Backdrop(
-        canvas, "League", {{1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f}, {300, 150}, {-SIDE_MARGIN, -COLUMN_TOP}},
-        "panel_bg", glm::vec4(1.0f));
+    cv::ui::Image& panel =
+        Backdrop(canvas, "LeaguePanel",
+                 {{1.0f, 1.0f}, {1.0f, 1.0f}, {1.0f, 1.0f}, {300, 150}, {-SIDE_MARGIN, -COLUMN_TOP}},
+                 "panel_bg", glm::vec4(1.0f));
     cv::SceneObject& p = panel.object();
     controller.m_leagueName =
         &Label(p, "LeagueName", {{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {-20, 60}, {0, -14}}, "", 46.0f,
@@ -200,17 +202,28 @@ void BuildMatchButton(cv::SceneObject& canvas, TrainingCanvasController& control
 
 // ---- versus ---------------------------------------------------------------------------------
 
-VersusUIPlayerInfo& PlayerInfo(cv::SceneObject& header, const std::string& name, float anchorX, Align align) {
-    const float pivotX = anchorX;
-    const float x = anchorX < 0.5f ? 30.0f : -30.0f;
-    cv::SceneObject& info =
-        ui::Element(header, name, {{anchorX, 1.0f}, {anchorX, 1.0f}, {pivotX, 1.0f}, {380, 130}, {x, -24}});
+// The header sits under the match progress bar's marks (to 300 down), which the screen shows with
+// it, and above the two buttons even on a landscape screen 1080 units tall.
+constexpr float VERSUS_HEADER_TOP = 320.0f;
+constexpr float VERSUS_HEADER_HEIGHT = 310.0f;
+
+// One half of the header, from its side to the middle: the longest generated names ("Desmond Jr.
+// Lindqvist") still fit on one line of a 9:20 screen.
+VersusUIPlayerInfo& PlayerInfo(cv::SceneObject& header, const std::string& name, bool left) {
+    const float side = left ? 0.0f : 1.0f;
+    const Align align = left ? Align::Left : Align::Right;
+    cv::SceneObject& info = ui::Element(header, name,
+                                        {{left ? 0.0f : 0.5f, 1.0f},
+                                         {left ? 0.5f : 1.0f, 1.0f},
+                                         {side, 1.0f},
+                                         {-40, 110},
+                                         {left ? 30.0f : -30.0f, -14}});
     auto& component = info.add_component<VersusUIPlayerInfo>();
     component.m_playerLevel =
-        &Label(info, "Level", {{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0, 44}, {0, 0}}, "", 34.0f,
+        &Label(info, "Level", {{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0, 40}, {0, 0}}, "", 30.0f,
                GOLD_TEXT, align);
-    component.m_playerName = &Label(info, "Name", {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f}, {0, 80}, {0, 0}},
-                                    "", 56.0f, glm::vec4(1.0f), align);
+    component.m_playerName = &Label(info, "Name", {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f}, {0, 56}, {0, 0}},
+                                    "", 34.0f, glm::vec4(1.0f), align);
     return component;
 }
 
@@ -261,16 +274,17 @@ void AddTrainingCanvas(cv::SceneObject& parent, const CardSprites& cardSprites) 
 void AddVersusCanvas(cv::SceneObject& parent) {
     cv::SceneObject& canvas = ui::Canvas(parent, kVersusCanvas, kVersusSortOrder, true);
     auto& controller = canvas.add_component<VersusCanvasController>();
-    cv::ui::Image& header =
-        Backdrop(canvas, "Header", {{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {-40, 400}, {0, -60}},
-                 "panel_bg", glm::vec4(1.0f));
+    cv::ui::Image& header = Backdrop(
+        canvas, "VersusHeader",
+        {{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {-40, VERSUS_HEADER_HEIGHT}, {0, -VERSUS_HEADER_TOP}},
+        "panel_bg", glm::vec4(1.0f));
     cv::SceneObject& h = header.object();
-    controller.m_userInfo = &PlayerInfo(h, "UserInfo", 0.0f, Align::Left);
-    controller.m_opponentInfo = &PlayerInfo(h, "OpponentInfo", 1.0f, Align::Right);
-    Label(h, "Versus", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {160, 110}, {0, -34}}, "VS", 84.0f,
+    controller.m_userInfo = &PlayerInfo(h, "UserInfo", true);
+    controller.m_opponentInfo = &PlayerInfo(h, "OpponentInfo", false);
+    Label(h, "Versus", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {140, 60}, {0, -8}}, "VS", 56.0f,
           GOLD_TEXT);
-    controller.m_versusACCPropHolder = &ComparisonRow(h, "AccuracyRow", "ACCURACY", -170.0f);
-    controller.m_versusSTMPropHolder = &ComparisonRow(h, "StaminaRow", "STAMINA", -270.0f);
+    controller.m_versusACCPropHolder = &ComparisonRow(h, "AccuracyRow", "ACCURACY", -136.0f);
+    controller.m_versusSTMPropHolder = &ComparisonRow(h, "StaminaRow", "STAMINA", -216.0f);
     controller.m_keepTrainingButton =
         &VersusButton(canvas, kKeepTrainingButton, "KEEP TRAINING", DISABLE_SPRITE, -230.0f);
     controller.m_matchTimeButton =

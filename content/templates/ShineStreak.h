@@ -16,7 +16,8 @@ inline ShineEffect& AddShineStreak(cv::SceneObject& element, glm::vec2 streakSiz
     cv::SceneObject& mask = ui::Element(element, "ShineMask", ui::Stretch());
     mask.add_component<cv::ui::RectMask>();
     cv::ui::Image& streak =
-        ui::Image(mask, "Shine", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, streakSize, start}, "fx_shine");
+        ui::Image(mask, "Shine", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, streakSize, start}, "fx_shine",
+                  {1.0f, 1.0f, 1.0f, 0.6f});
     streak.set_raycast_target(false);
     auto& shine = streak.object().add_component<ShineEffect>();
     shine.m_shineStart = start;

@@ -30,6 +30,11 @@ void VersusCanvasController::Show(StateMachine& machine) {
     CanvasController::Show();
 }
 
+void VersusCanvasController::Hide() {
+    CanvasController::Hide();
+    if (MatchProgressBarUiController* bar = MatchProgressBarUiController::Instance()) bar->Hide();
+}
+
 void VersusCanvasController::SetButtonsInteractable(bool interactable) {
     if (m_keepTrainingButton) m_keepTrainingButton->set_interactable(interactable);
     if (m_matchTimeButton) m_matchTimeButton->set_interactable(interactable);

@@ -32,6 +32,8 @@ public:
 
     // Both buttons live with one action each, the match progress bar, then the screen.
     void Show(StateMachine& machine);
+    // The match progress bar is part of this screen, though a canvas of its own: it goes too.
+    void Hide() override;
 
 private:
     using CanvasController<VersusCanvasController>::Show;
