@@ -5,6 +5,7 @@
 
 #include "game/players/UserTotalPointDataStore.h"
 #include "game/presentation/Extensions.h"
+#include "game/presentation/ProgressBarCanvasController.h"
 #include "game/progression/AccuracyUpgrader.h"
 #include "game/progression/Card.h"
 #include "game/progression/CardPowerVisualController.h"
@@ -231,6 +232,36 @@ TEST_F(CardPieces, ThePowerFigurePulsesToOnePointFourFiveAndBackInAFifthOfASecon
     EXPECT_EQ(text.color(), power.m_colors[0]);
     Step(3.0);
     EXPECT_EQ(text.color(), power.m_colors[0]);
+}
+
+TEST_F(CardPieces, TheLevelBarGrowsToItsLengthAndTheIndicatorCrossesToTheOtherSide) {
+    cv::SceneObject& canvas = Element("LevelProgress");
+    canvas.set_active(false);
+    auto& bar = canvas.add_component<ProgressBarCanvasController>();
+    cv::SceneObject& progress = Element("Progress");
+    cv::SceneObject& indicator = Element("Indicator");
+    indicator.transform().set_local_position({0.0f, 12.0f, 0.0f});
+    progress.transform().set_local_scale({1.0f, 2.0f, 1.0f});
+    bar.progressTransform = &progress.transform();
+    bar.playerIndicator = &indicator.transform();
+    bar.indicatorStart = -40.0f;
+    struct Case {
+        float t;
+        float scaleX;
+        float x;
+    };
+    const Case cases[] = {{0.0f, 1.0f, -40.0f},
+                          {0.5f, (1.0f + ProgressBarCanvasController::BarLength) * 0.5f, 0.0f},
+                          {1.0f, ProgressBarCanvasController::BarLength, 40.0f},
+                          {2.0f, ProgressBarCanvasController::BarLength, 40.0f},
+                          {-1.0f, 1.0f, -40.0f}};
+    for (const Case& c : cases) {
+        bar.Progress(c.t);
+        EXPECT_FLOAT_EQ(progress.transform().local_scale().x, c.scaleX) << c.t;
+        EXPECT_FLOAT_EQ(progress.transform().local_scale().y, 2.0f) << c.t;
+        EXPECT_FLOAT_EQ(indicator.transform().local_position().x, c.x) << c.t;
+        EXPECT_FLOAT_EQ(indicator.transform().local_position().y, 12.0f) << c.t;
+    }
 }
 
 }  // namespace

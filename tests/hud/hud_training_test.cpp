@@ -12,6 +12,10 @@
 #include "game/progression/ShineEffect.h"
 #include "game/progression/StaminaUpgrader.h"
 #include "game/progression/UpgradeCanvasController.h"
+#include "game/shooting/Ball.h"
+#include "game/shooting/Basket.h"
+#include "game/shooting/HoopPointDetector.h"
+#include "game/shooting/ObjectPool.h"
 #include "platform/core/transform.h"
 #include "platform/ui/text.h"
 #include "tests/hud/hud_fixture.h"
@@ -125,6 +129,25 @@ TEST_F(TrainingHud, TheZoneBarCountsBasketsOfTheTargetAndFillsBetweenItsSizes) {
         EXPECT_NEAR(bar.FillBar->size_delta().y, expected.y, 1e-3f) << c.baskets;
     }
     EXPECT_LT(bar.Min.x, bar.Max.x);
+}
+
+TEST_F(TrainingHud, EveryTrainingBasketMovesTheZoneBar) {
+    Start();
+    StartTraining();
+    ProgressBarUiController& bar = *ZoneBar();
+    const int before = ProgressBarUiController::Progress();
+    ASSERT_EQ(bar.ProgressText->text(), std::to_string(before) + "/30");
+    const float fillBefore = bar.FillBar->size_delta().x;
+
+    cv::SceneObject* point = Machine().Basket->object().find("HoopPoint");
+    ASSERT_NE(point, nullptr);
+    UserPlayer& user = *Machine().UserPlayer;
+    Ball* ball = user.PlayerBallPool()->GetObject();
+    ASSERT_NE(ball, nullptr);
+    ball->InitBall(false, false, &user);
+    point->get_component<HoopPointDetector>()->InteractBegin(Machine(), *ball);
+    EXPECT_EQ(bar.ProgressText->text(), std::to_string(before + 1) + "/30");
+    EXPECT_GT(bar.FillBar->size_delta().x, fillBefore);
 }
 
 TEST_F(TrainingHud, TheTargetLabelNamesTheNextZoneAndTheFirstOneAfterTheLast) {
