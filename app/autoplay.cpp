@@ -44,6 +44,8 @@ constexpr double INTRO_HOLD = 0.7;
 constexpr double LONGEST_CHARGE = 6.0;
 // After a press on a button, the next action waits this long (the purchase animates).
 constexpr double AFTER_CLICK = 0.4;
+// How long the bot may watch the win screen's needle for the best zone: a sweep and a half.
+constexpr double NEEDLE_WATCH = 1.5;
 
 const State* CurrentState() {
     const StateMachine* machine = StateMachine::Instance;
@@ -159,6 +161,7 @@ void AutoplayBot::NoteState(double time, const State* state) {
     // A fresh screen gets its own press.
     resultTaken_ = false;
     rewardedTried_ = false;
+    watchNeedleUntil_ = -1.0;
     if (!InState("TrainingState")) matchButtonSince_ = -1.0;
 }
 
@@ -230,10 +233,16 @@ bool AutoplayBot::PollResult(double time, cv::PointerEvents& out) {
         return true;
     }
 
-    // The win screen: the decision falls when the get button comes up.
+    // The win screen: when the get button comes up, the bot either takes it or (as often as its
+    // skill says) watches the needle for a sweep and a half to catch the best zone.
     if (!ClickablePoint("Get")) return false;
     const bool firstPress = !rewardedTried_;
-    if (firstPress && NeedleInBestZone() && Click("Rewarded", out)) {
+    if (firstPress && watchNeedleUntil_ < 0.0) {
+        const bool watch = random_.value() < static_cast<float>(options_.skill);
+        watchNeedleUntil_ = watch ? time + NEEDLE_WATCH : time;
+    }
+    if (firstPress && time < watchNeedleUntil_) {
+        if (!NeedleInBestZone() || !Click("Rewarded", out)) return false;
         // A video that does not pay gives both buttons back; the plain reward then.
         rewardedTried_ = true;
         ++matchesWon_;

@@ -6,13 +6,13 @@
 //
 // Between trainings it plays matches: after trainingStint seconds of training it presses the match
 // button once the user is strong enough for the current opponent (or once the button has been up
-// for goToMatchAfter seconds without that), then
-// match-time on the versus screen, holds to start, and shoots as in training. On the win screen it
-// takes the multiplied reward when the needle stands in the best zone as the get button comes up,
-// the plain one otherwise; a transfer offer is answered with the card of the higher bonus. After a
-// narrow loss (retryWithin points or fewer) it tries again, else it goes back to training. Every
-// screen button is pressed by its object's name, at its centre, and only when the UI raycast there
-// finds that button ready for a click.
+// goToMatchAfter seconds without that), then match-time on the versus screen, holds to start, and
+// shoots as in training. On the win screen, once the get button is up, it watches the needle (as
+// often as its skill says) and takes the multiplied reward if it catches the needle in the best
+// zone, the plain one otherwise; a transfer offer is answered with the card of the higher bonus.
+// After a narrow loss (retryWithin points or fewer) it tries again, else it goes back to
+// training. Every screen button is pressed by its object's name, at its centre, and only when the
+// UI raycast there finds that button ready for a click.
 //
 // It is a pointer source: each frame, at input poll, it looks at what the last frame left on the
 // screen (the meter's flags, the stamina, the buttons) and reports its presses and releases. It
@@ -133,6 +133,7 @@ private:
     double matchButtonSince_ = -1.0;    // game time the match button was first seen up; -1 not up
     bool resultTaken_ = false;          // the shown result screen has had its press
     bool rewardedTried_ = false;        // the rewarded claim of this win screen was tried
+    double watchNeedleUntil_ = -1.0;    // watching the needle until then; -1 not decided yet
     bool cardChosen_ = false;           // the offer on screen has its card chosen
     int matchesPlayed_ = 0;
     int matchesWon_ = 0;
