@@ -122,8 +122,12 @@ void AddMatchProgressCanvas(cv::SceneObject& parent) {
     constexpr float SPACING = 150.0f;
     cv::SceneObject& canvas = ui::Canvas(parent, kMatchProgressCanvas, kMatchProgressSortOrder, true);
     auto& controller = canvas.add_component<MatchProgressBarUiController>();
-    cv::SceneObject& row = ui::Element(
-        canvas, "Marks", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 0.5f}, {SPACING * MARKS, MARK}, {0, -250}});
+    // In the versus screen's free top, which the money bar leaves during the versus.
+    cv::SceneObject& row =
+        Picture(canvas, "Marks",
+                {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 0.5f}, {SPACING * MARKS + 40, MARK + 50}, {0, -230}},
+                "panel_bg")
+            .object();
     for (int i = 0; i < MARKS; ++i) {
         const float x = (static_cast<float>(i) - (MARKS - 1) * 0.5f) * SPACING;
         cv::SceneObject& mark = ui::Element(row, "Mark" + std::to_string(i + 1),
@@ -138,7 +142,7 @@ void AddMatchProgressCanvas(cv::SceneObject& parent) {
         // The ring of the next opponent behind its slot.
         cv::ui::Image& current = Picture(
             mark, "Current", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {MARK + 20, MARK + 20}, {0, 0}},
-            "panel_bg", GOLD);
+            GREY_BUTTON, GOLD);
         Picture(mark, "Slot", ui::Stretch(), "panel_bg", {0.32f, 0.35f, 0.42f, 1.0f});
         Caption(mark, "Number", ui::Stretch(), i + 1 == MARKS ? "BOSS" : std::to_string(i + 1),
                 i + 1 == MARKS ? 28.0f : 44.0f);

@@ -34,9 +34,9 @@ inline cv::ui::Image& Picture(cv::SceneObject& parent, const std::string& name, 
 }
 
 // Everything below the money bar (which keeps the top 160 units) darkened.
-inline cv::ui::Image& Dimmer(cv::SceneObject& canvas) {
+inline cv::ui::Image& Dimmer(cv::SceneObject& canvas, float alpha = DIM.a) {
     return Picture(canvas, "Dim", {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.0f}, {0.0f, -160.0f}, {0.0f, 0.0f}},
-                   "", DIM);
+                   "", {DIM.r, DIM.g, DIM.b, alpha});
 }
 
 // A button with its label over the whole of it.

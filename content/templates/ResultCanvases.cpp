@@ -43,11 +43,12 @@ struct ZoneRow {
     glm::vec4 tile;
 };
 constexpr ZoneRow ZONES[] = {
-    {2, 28.0f, 46.0f, {0.25f, 0.55f, 0.95f, 1.0f}},   {3, 10.0f, 28.0f, {0.55f, 0.35f, 0.9f, 1.0f}},
-    {5, -10.0f, 10.0f, {0.95f, 0.55f, 0.1f, 1.0f}},   {3, -28.0f, -10.0f, {0.55f, 0.35f, 0.9f, 1.0f}},
-    {2, -46.0f, -28.0f, {0.25f, 0.55f, 0.95f, 1.0f}},
+    {2, 28.0f, 46.0f, {0.4f, 0.75f, 1.0f, 1.0f}},   {3, 10.0f, 28.0f, {0.78f, 0.55f, 1.0f, 1.0f}},
+    {5, -10.0f, 10.0f, {1.0f, 0.72f, 0.2f, 1.0f}},  {3, -28.0f, -10.0f, {0.78f, 0.55f, 1.0f, 1.0f}},
+    {2, -46.0f, -28.0f, {0.4f, 0.75f, 1.0f, 1.0f}},
 };
-constexpr float ZONE_RADIUS = 240.0f;
+constexpr float ZONE_RADIUS = 250.0f;
+constexpr glm::vec2 ZONE_TILE{76.0f, 66.0f};
 constexpr float NEEDLE_LENGTH = 200.0f;
 constexpr int NEEDLE_DOTS = 8;
 constexpr float PIVOT_Y = 290.0f;  // above the panel's bottom
@@ -112,14 +113,14 @@ void Bar(cv::SceneObject& panel, LevelEndMiniGameManager& bar) {
         const glm::vec2 at{-std::sin(middle) * ZONE_RADIUS, std::cos(middle) * ZONE_RADIUS};
         cv::ui::Image& tile =
             Picture(holder, "Zone x" + std::to_string(row.multiplier),
-                    {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {130, 96}, at}, "panel_bg", row.tile);
+                    {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, ZONE_TILE, at}, GREY_BUTTON, row.tile);
         cv::ui::Text& label =
-            Caption(tile.object(), "Label", ui::Stretch(), "x" + std::to_string(row.multiplier), 52.0f);
+            Caption(tile.object(), "Label", ui::Stretch(), "x" + std::to_string(row.multiplier), 44.0f);
         auto& zone = tile.object().add_component<WinUiMultiplierController>();
         zone.Tmp = &label;
         zone.ActiveSpace = {row.high, row.low};
         zone.m_multiplier = row.multiplier;
-        zone.ActiveScale = 1.35f;
+        zone.ActiveScale = 1.2f;
         zone.ActiveColor = GOLD;
         zone.PassiveColor = glm::vec4(1.0f);
         zones.Controllers.push_back(&zone);

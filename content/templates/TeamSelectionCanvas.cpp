@@ -33,7 +33,7 @@ TeamCardComponent& Card(cv::SceneObject& canvas, const char* name, const char* b
     // Behind the card, a little larger: the chosen card's glow.
     cv::SceneObject& frame =
         Picture(holder, "SelectedFrame", {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {36, 36}, {0, 0}},
-                "panel_bg", GOLD)
+                GREY_BUTTON, GOLD)
             .object();
     cv::ui::Button& button = ui::Button(holder, buttonName, ui::Stretch(), "");
     cv::SceneObject& b = button.object();
@@ -69,7 +69,8 @@ void AddTeamSelection(cv::SceneObject& parent, const LeagueContent& league) {
     manager.DefaultTeam = league.teams->GetMyTeamData(TeamSelectionManager::DEFAULT_TEAM_ID);
 
     cv::SceneObject& canvas = ui::Canvas(parent, kTeamSelectionCanvas, kTeamSelectionSortOrder, true);
-    Dimmer(canvas);
+    // Darker than the result screens' dim: the whole training screen lies under it.
+    Dimmer(canvas, 0.8f);
     Caption(canvas, "Title", {{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0, 110}, {0, -230}},
             "TRANSFER OFFER", 84.0f, GOLD);
     Caption(canvas, "Subtitle", {{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0, 60}, {0, -340}},
