@@ -3,13 +3,7 @@
 // width, with the player's indicator crossing from indicatorStart to -indicatorStart. Built with
 // the game scene; the game flow does not show it.
 #include "game/presentation/CanvasController.h"
-
-namespace cv {
-class Transform;
-namespace ui {
-class Text;
-}
-}  // namespace cv
+#include "platform/ui/forward.h"
 
 class ProgressBarCanvasController : public CanvasController<ProgressBarCanvasController> {
 public:

@@ -7,13 +7,7 @@
 
 #include "platform/core/component.h"
 #include "platform/tween/tween.h"
-
-namespace cv {
-class Transform;
-namespace ui {
-class Text;
-}
-}  // namespace cv
+#include "platform/ui/forward.h"
 
 class CardPowerVisualController : public cv::Component {
 public:

@@ -23,68 +23,35 @@ struct CardGroup {
     }
 };
 
-enum class Group { Rookie, Regular, Pro, Legend };
-
-// Only the first member of a group has an entry of its own; the card shows no other.
-Group GroupOf(PlayerCategory category) {
+// The group's entry of the four: only the first member of a group has one of its own, since the
+// card shows no other.
+template <typename T>
+const T& Pick(PlayerCategory category, const T& rookie, const T& regular, const T& pro, const T& legend) {
     switch (category) {
         case PlayerCategory::Regular1:
-            return Group::Regular;
+            return regular;
         case PlayerCategory::Pro1:
-            return Group::Pro;
+            return pro;
         case PlayerCategory::Legend1:
-            return Group::Legend;
+            return legend;
         default:
-            return Group::Rookie;
+            return rookie;
     }
 }
 
 }  // namespace
 
 int CardSprites::GetSalaryBasedOnCategory(PlayerCategory targetPlayerCategory) const {
-    switch (GroupOf(targetPlayerCategory)) {
-        case Group::Regular:
-            return m_regularSalary;
-        case Group::Pro:
-            return m_proSalary;
-        case Group::Legend:
-            return m_legendSalary;
-        case Group::Rookie:
-            break;
-    }
-    return m_rookieSalary;
+    return Pick(targetPlayerCategory, m_rookieSalary, m_regularSalary, m_proSalary, m_legendSalary);
 }
 
 const std::string& CardSprites::GetCoverSpriteBasedOnCategory(PlayerCategory targetPlayerCategory) const {
-    switch (GroupOf(targetPlayerCategory)) {
-        case Group::Regular:
-            return m_regularCard;
-        case Group::Pro:
-            return m_proCard;
-        case Group::Legend:
-            return m_legendCard;
-        case Group::Rookie:
-            break;
-    }
-    return m_rookieCard;
+    return Pick(targetPlayerCategory, m_rookieCard, m_regularCard, m_proCard, m_legendCard);
 }
 
 std::string CardSprites::GetSSSpriteBasedOnCategory(PlayerCategory targetPlayerCategory) const {
-    const CardScreenShots* shots = &m_rookieSS;
-    switch (GroupOf(targetPlayerCategory)) {
-        case Group::Regular:
-            shots = &m_regularSS;
-            break;
-        case Group::Pro:
-            shots = &m_proSS;
-            break;
-        case Group::Legend:
-            shots = &m_legendSS;
-            break;
-        case Group::Rookie:
-            break;
-    }
-    const std::string* pose = RandomExtensions::GetRandom(shots->poses);
+    const CardScreenShots& shots = Pick(targetPlayerCategory, m_rookieSS, m_regularSS, m_proSS, m_legendSS);
+    const std::string* pose = RandomExtensions::GetRandom(shots.poses);
     return pose ? *pose : std::string{};
 }
 

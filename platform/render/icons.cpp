@@ -366,16 +366,22 @@ void draw_team_background(Paint& paint) {
 
 // A card cover: a rim, a face lit from above and a thin inner line; nine-sliced, so any card size
 // keeps its corners.
-void draw_card_cover(Paint& paint, vec4 top, vec4 bottom, vec4 rim) {
-    paint.fill([](vec2 p) { return rounded_box(p, C, {62, 62}, 24.0f); }, rim);
-    paint.shade(
-        [](vec2 p) {
-            return rounded_box(p, C, {55, 55}, 18.0f);
-        },
-        [top, bottom](vec2 p) {
-            return glm::mix(bottom, top, std::clamp((p.y - 10.0f) / 108.0f, 0.0f, 1.0f));
-        });
-    paint.fill([](vec2 p) { return ring(rounded_box(p, C, {47, 47}, 12.0f), 2.5f); }, rgb(1, 1, 1, 0.45f));
+std::function<void(Paint&)> card_cover(vec4 top, vec4 bottom, vec4 rim) {
+    return [top, bottom, rim](Paint& paint) {
+        paint.fill([](vec2 p) { return rounded_box(p, C, {62, 62}, 24.0f); }, rim);
+        paint.shade(
+            [](vec2 p) {
+                return rounded_box(p, C, {55, 55}, 18.0f);
+            },
+            [top, bottom](vec2 p) {
+                return glm::mix(bottom, top, std::clamp((p.y - 10.0f) / 108.0f, 0.0f, 1.0f));
+            });
+        paint.fill(
+            [](vec2 p) {
+                return ring(rounded_box(p, C, {47, 47}, 12.0f), 2.5f);
+            },
+            rgb(1, 1, 1, 0.45f));
+    };
 }
 
 // A player's stance: joints in drawing pixels, the ball's centre, and an optional rim.
@@ -590,21 +596,13 @@ bool IconSet::build(AtlasImage& image, AtlasPacker& packer, const FontAtlas& fon
         {"jersey", none, draw_jersey},
         {"team_bg", vec4(28.0f), draw_team_background},
         {"card_rookie", vec4(40.0f),
-         [](Paint& p) {
-             draw_card_cover(p, rgb(0.86f, 0.58f, 0.34f), rgb(0.52f, 0.30f, 0.14f), rgb(0.36f, 0.20f, 0.09f));
-         }},
+         card_cover(rgb(0.86f, 0.58f, 0.34f), rgb(0.52f, 0.30f, 0.14f), rgb(0.36f, 0.20f, 0.09f))},
         {"card_regular", vec4(40.0f),
-         [](Paint& p) {
-             draw_card_cover(p, rgb(0.90f, 0.92f, 0.95f), rgb(0.52f, 0.56f, 0.63f), rgb(0.32f, 0.35f, 0.41f));
-         }},
+         card_cover(rgb(0.90f, 0.92f, 0.95f), rgb(0.52f, 0.56f, 0.63f), rgb(0.32f, 0.35f, 0.41f))},
         {"card_pro", vec4(40.0f),
-         [](Paint& p) {
-             draw_card_cover(p, rgb(1.00f, 0.86f, 0.36f), rgb(0.80f, 0.54f, 0.08f), rgb(0.55f, 0.36f, 0.04f));
-         }},
+         card_cover(rgb(1.00f, 0.86f, 0.36f), rgb(0.80f, 0.54f, 0.08f), rgb(0.55f, 0.36f, 0.04f))},
         {"card_legend", vec4(40.0f),
-         [](Paint& p) {
-             draw_card_cover(p, rgb(0.74f, 0.52f, 1.00f), rgb(0.30f, 0.12f, 0.62f), rgb(0.95f, 0.80f, 0.30f));
-         }},
+         card_cover(rgb(0.74f, 0.52f, 1.00f), rgb(0.30f, 0.12f, 0.62f), rgb(0.95f, 0.80f, 0.30f))},
         {"pose_shoot", none, [](Paint& p) { draw_stance(p, kShootStance); }},
         {"pose_dribble", none, [](Paint& p) { draw_stance(p, kDribbleStance); }},
         {"pose_layup", none, [](Paint& p) { draw_stance(p, kLayupStance); }},

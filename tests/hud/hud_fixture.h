@@ -68,9 +68,9 @@ protected:
         return cv::Engine::current().scene().find_first<T>();
     }
 
-    static void SetMoney(int amount) {
-        CurrencyManager::Instance()->UpdateMoneyAmount(amount - CurrencyManager::GetMoneyAmount(),
-                                                       SourceType::test, true);
+    // Enough money for any early upgrade, paid as a basket would be.
+    static void GiveMoney() {
+        CurrencyManager::Instance()->UpdateMoneyAmount(100000, SourceType::test, true);
     }
 
     // A tap on the centre of the named button, pressed in one frame and released in the next.

@@ -49,7 +49,7 @@ protected:
         ASSERT_FALSE(Machine().UserPlayer->UserStatSetter()->IsPlayerStrongEnoughToMatch());
     }
     void BuyStamina() {
-        SetMoney(100000);
+        GiveMoney();
         Tap("Stamina");
     }
 };

@@ -21,7 +21,7 @@ protected:
     void ToVersus() {
         Start();
         StartTraining();
-        SetMoney(100000);
+        GiveMoney();
         Tap("Stamina");
         Seconds(0.4);
         Tap("MatchButton");
