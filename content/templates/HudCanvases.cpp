@@ -106,10 +106,10 @@ constexpr glm::vec2 CARD_SIZE{280.0f, 440.0f};
 // A small figure with its caption under it, for the card's bottom row.
 PropHolder& StatTile(cv::SceneObject& card, const std::string& name, const std::string& caption, float x) {
     cv::SceneObject& tile =
-        ui::Element(card, name, {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {84, 100}, {x, 22}});
-    cv::ui::Text& value = Label(tile, "Value", {{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0, 50}, {0, 0}},
-                                "0", 40.0f, DARK_TEXT);
-    Label(tile, "Caption", {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f}, {0, 36}, {0, 6}}, caption, 24.0f,
+        ui::Element(card, name, {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {116, 86}, {x, 16}});
+    cv::ui::Text& value = Label(tile, "Value", {{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0, 48}, {0, 0}},
+                                "0", 38.0f, DARK_TEXT);
+    Label(tile, "Caption", {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f}, {0, 32}, {0, 4}}, caption, 22.0f,
           DARK_TEXT);
     return Prop(value);
 }
@@ -125,9 +125,9 @@ void BuildPlayerCard(cv::SceneObject& canvas, const CardSprites& sprites) {
         card, "Pose", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 1.0f}, {200, 200}, {36, -22}}, "", glm::vec4(1.0f));
 
     cv::SceneObject& power =
-        ui::Element(card, "Power", {{0.0f, 1.0f}, {0.0f, 1.0f}, {0.5f, 0.5f}, {110, 80}, {72, -62}});
-    cv::ui::Text& powerValue = Label(power, "Value", ui::Stretch(), "0", 72.0f, DARK_TEXT);
-    Label(card, "PowerCaption", {{0.0f, 1.0f}, {0.0f, 1.0f}, {0.5f, 0.5f}, {120, 30}, {72, -118}}, "POWER",
+        ui::Element(card, "Power", {{0.0f, 1.0f}, {0.0f, 1.0f}, {0.5f, 0.5f}, {136, 80}, {78, -62}});
+    cv::ui::Text& powerValue = Label(power, "Value", ui::Stretch(), "0", 64.0f, DARK_TEXT);
+    Label(card, "PowerCaption", {{0.0f, 1.0f}, {0.0f, 1.0f}, {0.5f, 0.5f}, {120, 30}, {78, -114}}, "POWER",
           24.0f, DARK_TEXT);
     auto& powerVisual = power.add_component<CardPowerVisualController>();
     powerVisual.m_powerText = &powerValue;
@@ -138,17 +138,26 @@ void BuildPlayerCard(cv::SceneObject& canvas, const CardSprites& sprites) {
                             {0.45f, 0.12f, 0.52f, 1.0f}};
 
     cv::SceneObject& salary =
-        ui::Element(card, "Salary", {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f}, {-32, 56}, {0, 132}});
-    Backdrop(salary, "CashIcon", {{0.0f, 0.5f}, {0.0f, 0.5f}, {0.5f, 0.5f}, {52, 52}, {30, 0}}, "ic_cash",
+        ui::Element(card, "Salary", {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f}, {-32, 48}, {0, 156}});
+    Backdrop(salary, "CashIcon", {{0.0f, 0.5f}, {0.0f, 0.5f}, {0.5f, 0.5f}, {46, 46}, {24, 0}}, "ic_cash",
              glm::vec4(1.0f));
     cv::ui::Text& salaryValue =
-        Label(salary, "Value", {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {-64, 0}, {30, 0}}, "0", 38.0f,
-              DARK_TEXT);
+        Label(salary, "Value", {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {-56, 0}, {28, 0}}, "0", 32.0f,
+              DARK_TEXT, Align::Right);
+
+    // All-time points grow without end: a row of their own, the figure right-aligned.
+    cv::SceneObject& points =
+        ui::Element(card, "TotalPts", {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.5f, 0.0f}, {-32, 48}, {0, 106}});
+    Label(points, "Caption", {{0.0f, 0.0f}, {0.0f, 1.0f}, {0.0f, 0.5f}, {70, 0}, {0, 0}}, "PTS", 24.0f,
+          DARK_TEXT, Align::Left);
+    cv::ui::Text& pointsValue =
+        Label(points, "Value", {{0.0f, 0.0f}, {1.0f, 1.0f}, {0.5f, 0.5f}, {-70, 0}, {35, 0}}, "0", 32.0f,
+              DARK_TEXT, Align::Right);
 
     auto& c = card.add_component<Card>();
-    c.m_totalPTSProp = &StatTile(card, "TotalPts", "PTS", -86.0f);
-    c.m_accuracyProp = &StatTile(card, "Accuracy", "ACC", 0.0f);
-    c.m_staminaProp = &StatTile(card, "Stamina", "STM", 86.0f);
+    c.m_totalPTSProp = &Prop(pointsValue);
+    c.m_accuracyProp = &StatTile(card, "Accuracy", "ACC", -62.0f);
+    c.m_staminaProp = &StatTile(card, "Stamina", "STM", 62.0f);
     c.m_salaryProp = &Prop(salaryValue);
     c.m_generalPowerProp = &Prop(powerValue);
     c.m_cardCover = &cover;

@@ -16,11 +16,15 @@
 #include "content/templates/UpgradeCanvas.h"
 #include "game/game_flow/StateMachine.h"
 #include "game/league/NameGenerator.h"
+#include "game/presentation/Extensions.h"
 #include "game/presentation/GameplayCanvas.h"
 #include "game/presentation/TrainingCanvasController.h"
 #include "game/presentation/VersusCanvasController.h"
 #include "game/presentation/VersusUIPlayerInfo.h"
+#include "game/progression/Card.h"
+#include "game/progression/CardSprites.h"
 #include "game/progression/CurrencyManager.h"
+#include "game/progression/PropHolder.h"
 #include "platform/core/log.h"
 #include "platform/input/pointer_input.h"
 #include "platform/ui/canvas.h"
@@ -138,6 +142,14 @@ TEST_F(HudLayout, TheTrainingScreenFitsAndKeepsClearOfTheMoneyBarTheUpgradesAndT
     Tap(templates::kStaminaTrack);
     Seconds(0.5);
     ASSERT_EQ(StateMachine::Instance->CurrentState(), StateMachine::Instance->TrainingState);
+    // The widest figures the card can show: the top salary, a long career's points, full marks.
+    const Card& card = *Scene().find_first<Card>();
+    const CardSprites& sprites = *card.m_cardSprites;
+    card.m_salaryProp->SetPropText(Extensions::ConvertIntToFormattedString(std::max(
+        {sprites.m_rookieSalary, sprites.m_regularSalary, sprites.m_proSalary, sprites.m_legendSalary})));
+    card.m_totalPTSProp->SetPropText(12345678);
+    for (PropHolder* prop : {card.m_generalPowerProp, card.AccuracyProp(), card.StaminaProp()})
+        prop->SetPropText(100);
     for (const Screen& screen : kScreens) {
         SetScreen(screen.size);
         ExpectOnScreenAndFitting(templates::kZoneProgressCanvas, screen);
