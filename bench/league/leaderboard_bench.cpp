@@ -13,15 +13,12 @@
 #include "game/league/LeaderboardCanvasController.h"
 #include "game/league/ScrollerController.h"
 #include "platform/core/engine.h"
-#include "platform/input/pointer_input.h"
 #include "platform/render/ui_atlas.h"
 #include "platform/render/ui_builder.h"
 #include "platform/render/ui_draw_list.h"
-#include "platform/sdk/services.h"
-#include "platform/store/store.h"
-#include "platform/tween/tween_manager.h"
 #include "platform/ui/scroll_list_view.h"
 #include "tests/support/alloc_counter.h"
+#include "tests/support/game_scene.h"
 
 namespace {
 
@@ -45,13 +42,25 @@ private:
     ScrollerController* rows_;
 };
 
+// The game scene of the tests, in a benchmark.
+class Game : public test_support::GameScene {
+public:
+    cv::Result<void> Start() {
+        begin_game_test();
+        auto loaded = load_game_content();
+        if (!loaded) return loaded;
+        // No physics: the list does not need it, and its steps would stand in the figure.
+        make_game_engine({.finger = true, .tweens = true, .physics = false, .audio = false});
+        spawn_game_scene();
+        return {};
+    }
+    cv::Engine& engine() { return *engine_; }
+};
+
 void BM_LeaderboardScrollFrame(benchmark::State& state) {
-    auto store = cv::Store::open_in_memory();
-    cv::Store::set_current(store.get());
-    cv::sdk::services().reset();
-    auto content = LoadGameContent();
-    if (!content) {
-        state.SkipWithError(content.error().c_str());
+    Game game;
+    if (const auto started = game.Start(); !started) {
+        state.SkipWithError(started.error().c_str());
         return;
     }
     cv::render::UiAtlas atlas;
@@ -60,61 +69,54 @@ void BM_LeaderboardScrollFrame(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    {
-        cv::Engine engine;
-        engine.add_module<cv::PointerInput>(engine.clock())
-            .set_screen_size({cv::HEADLESS_SCREEN_WIDTH, cv::HEADLESS_SCREEN_HEIGHT});
-        engine.add_module<cv::TweenManager>();
-        engine.scene().instantiate((*content)->gameScene);
-        // Past the leaderboard's start-up (its scroll to the user's row and the cell's placing).
-        for (int i = 0; i < 200; ++i) engine.frame(kFrameDt);
-        // The player card's colour cycle makes new tweens of its own now and then: it belongs to
-        // the idle game frame's figure (bench/game), not to the list's, so the card goes.
-        if (cv::SceneObject* card = engine.scene().find_object(templates::kTrainingCanvas))
-            engine.scene().destroy(*card);
-        ScrollerController& rows = *ScrollerController::Instance();
-        cv::ui::ScrollListView& list = *rows.vScroller;
-        CountingSource source(rows);
-        list.set_source(&source);
-        list.reload_at_top();
-        LeaderboardCanvasController::Instance()->Show();
+    cv::Engine& engine = game.engine();
+    // Past the leaderboard's start-up (its scroll to the user's row and the cell's placing).
+    for (int i = 0; i < 200; ++i) engine.frame(kFrameDt);
+    // The player card's colour cycle makes new tweens of its own now and then: it belongs to the
+    // idle game frame's figure (bench/game), not to the list's, so the card goes.
+    if (cv::SceneObject* card = engine.scene().find_object(templates::kTrainingCanvas))
+        engine.scene().destroy(*card);
+    ScrollerController& rows = *ScrollerController::Instance();
+    cv::ui::ScrollListView& list = *rows.vScroller;
+    CountingSource source(rows);
+    list.set_source(&source);
+    list.reload_at_top();
+    LeaderboardCanvasController::Instance()->Show();
 
-        cv::render::UiBuilder builder(atlas);
-        cv::render::UiDrawList drawn;
-        float step = 37.0f;
-        const auto frame = [&] {
-            float next = list.scroll_position() + step;
-            if (next > list.max_scroll_position() || next < 0.0f) {
-                step = -step;
-                next = list.scroll_position() + step;
-            }
-            list.set_scroll_position(next);
-            engine.frame(kFrameDt);
-            builder.build(engine.scene(), cv::HEADLESS_SCREEN_WIDTH, cv::HEADLESS_SCREEN_HEIGHT, drawn);
-        };
-        // Warm up: down the whole list and back, so that every buffer has grown to its longest name.
-        for (int i = 0; i < 2; ++i) {
-            const float direction = step;
-            while (step == direction) frame();
+    cv::render::UiBuilder builder(atlas);
+    cv::render::UiDrawList drawn;
+    float step = 37.0f;
+    const auto frame = [&] {
+        float next = list.scroll_position() + step;
+        if (next > list.max_scroll_position() || next < 0.0f) {
+            step = -step;
+            next = list.scroll_position() + step;
         }
-
-        std::uint64_t allocations = 0;
-        const std::uint64_t fillsBefore = source.fills;
-        for (auto _ : state) {
-            const test_support::AllocationCounter counter;
-            frame();
-            allocations += counter.count();
-            benchmark::DoNotOptimize(drawn.vertices.data());
-        }
-        state.counters["allocs_per_frame"] =
-            benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
-        state.counters["fills_per_frame"] = benchmark::Counter(
-            static_cast<double>(source.fills - fillsBefore), benchmark::Counter::kAvgIterations);
-        state.counters["rows"] = static_cast<double>(list.row_count());
-        state.counters["cells"] = static_cast<double>(list.cell_count());
-        list.set_source(&rows);
+        list.set_scroll_position(next);
+        engine.frame(kFrameDt);
+        builder.build(engine.scene(), cv::HEADLESS_SCREEN_WIDTH, cv::HEADLESS_SCREEN_HEIGHT, drawn);
+    };
+    // Warm up: down the whole list and back, so that every buffer has grown to its longest name.
+    for (int i = 0; i < 2; ++i) {
+        const float direction = step;
+        while (step == direction) frame();
     }
-    cv::Store::set_current(nullptr);
+
+    std::uint64_t allocations = 0;
+    const std::uint64_t fillsBefore = source.fills;
+    for (auto _ : state) {
+        const test_support::AllocationCounter counter;
+        frame();
+        allocations += counter.count();
+        benchmark::DoNotOptimize(drawn.vertices.data());
+    }
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    state.counters["fills_per_frame"] = benchmark::Counter(static_cast<double>(source.fills - fillsBefore),
+                                                           benchmark::Counter::kAvgIterations);
+    state.counters["rows"] = static_cast<double>(list.row_count());
+    state.counters["cells"] = static_cast<double>(list.cell_count());
+    list.set_source(&rows);
 }
 BENCHMARK(BM_LeaderboardScrollFrame);
 

@@ -78,6 +78,15 @@ struct ScoreLabels {
     cv::ui::Text* right = nullptr;
     cv::ui::Text* leftFg = nullptr;
     cv::ui::Text* rightFg = nullptr;
+
+    // Both result screens name their four labels alike.
+    template <typename Screen>
+    void WireTo(Screen& screen) const {
+        screen.m_leftScore = left;
+        screen.m_rightScore = right;
+        screen.m_leftFGScore = leftFg;
+        screen.m_rightFGScore = rightFg;
+    }
 };
 
 // "YOU 54 - 48 OPPONENT", with each side's field-goal percentage under its points.
@@ -182,10 +191,7 @@ void BuildSuccess(cv::SceneObject& parent) {
     controller.m_rewardedAmountText = &amount;
     controller.m_rewardedMultiplierText = &multiplier;
     controller.m_getButtonText = &getText;
-    controller.m_leftScore = score.left;
-    controller.m_rightScore = score.right;
-    controller.m_leftFGScore = score.leftFg;
-    controller.m_rightFGScore = score.rightFg;
+    score.WireTo(controller);
     controller.m_successEffect = &effect;
 }
 
@@ -205,10 +211,7 @@ void BuildFail(cv::SceneObject& parent) {
     auto& controller = canvas.add_component<FailCanvasController>();
     controller.m_tryAgain = &tryAgain;
     controller.m_backToTraining = &back;
-    controller.m_leftScore = score.left;
-    controller.m_rightScore = score.right;
-    controller.m_leftFGScore = score.leftFg;
-    controller.m_rightFGScore = score.rightFg;
+    score.WireTo(controller);
 }
 
 }  // namespace

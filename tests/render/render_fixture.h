@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/screenshot.h"
+#include "app/window_runner.h"
 
 namespace render_test {
 
@@ -28,6 +29,18 @@ inline bool HaveDisplay() {
     if (!::render_test::HaveDisplay())                                 \
     GTEST_SKIP() << "no display: run under xvfb-run -a (scripts/test " \
                     "does)"
+
+// A window of that size for `seconds` of game time in frames of exactly 1/60 s without vsync, so
+// that its pictures repeat.
+inline WindowRunOptions RepeatableWindow(int width, int height, double seconds) {
+    WindowRunOptions window;
+    window.width = width;
+    window.height = height;
+    window.seconds = seconds;
+    window.frameDt = 1.0 / 60.0;
+    window.vsync = false;
+    return window;
+}
 
 inline Image LoadPng(const std::filesystem::path& file) {
     Image image;

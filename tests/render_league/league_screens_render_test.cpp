@@ -72,12 +72,7 @@ protected:
         RunOptions run;
         run.headless = false;
         run.dataDir = folder_ / "data";
-        WindowRunOptions window;
-        window.width = WIDTH;
-        window.height = HEIGHT;
-        window.seconds = seconds;
-        window.frameDt = 1.0 / 60.0;
-        window.vsync = false;
+        WindowRunOptions window = RepeatableWindow(WIDTH, HEIGHT, seconds);
         for (const Shot& s : shots) window.screenshots.push_back({s.at, folder_ / (s.name + ".png")});
         window.afterFrame = [&](std::uint64_t, double time) {
             for (Step& step : steps) {

@@ -4,6 +4,7 @@
 //   begin_game_test()    the application info saved, warnings only on the console, a fresh
 //                        in-memory store made current, the services (and the ad network) reset,
 //                        the game's statics as a fresh process has them
+//   begin_screen_test()  that, with the event log and test ad settings (tests that tap screens)
 //   open_fresh_event_log()  events.jsonl emptied and opened in a folder
 //   start_game()         the next three, then frame 0 (the level, its players and court spawn)
 //   load_game_content()  the authored content
@@ -40,6 +41,8 @@
 #include "platform/sdk/services.h"
 #include "platform/store/store.h"
 #include "platform/tween/tween_manager.h"
+#include "platform/ui/layout.h"
+#include "platform/ui/rect_transform.h"
 
 namespace test_support {
 
@@ -78,6 +81,22 @@ public:
         cv::Store::set_current(store_.get());
         cv::sdk::services().reset();
         reset_game_statics();
+    }
+
+    // What the tests that tap through the game's screens share: begin_game_test(), Android 1.0,
+    // the event log fresh in `folder`, an ad SDK key with an interstitial and a rewarded unit, and
+    // the error count from zero. False when the event log cannot be opened.
+    [[nodiscard]] bool begin_screen_test(const std::filesystem::path& folder) {
+        begin_game_test();
+        cv::application().platform = cv::Platform::Android;
+        cv::application().version = "1.0";
+        if (!open_fresh_event_log(folder)) return false;
+        auto& settings = cv::sdk::services().settings;
+        settings.ad_sdk_key = "test-sdk-key";
+        settings.ad_units.interstitial = {"interstitial-unit"};
+        settings.ad_units.rewarded = {"rewarded-unit"};
+        cv::log::reset_error_count();
+        return true;
     }
 
     // A test that starts over within itself begins a fresh log too.
@@ -132,6 +151,18 @@ public:
         run_game_frames(1);
         finger_->release();
         run_game_frames(1);
+    }
+
+    // A tap on the centre of an element (a button): pressed in one frame, released in the next.
+    // False when it has no rectangle to tap.
+    [[nodiscard]] bool tap(const cv::SceneObject& element) {
+        const auto* rect = element.get_component<cv::ui::RectTransform>();
+        if (!rect || !finger_) return false;
+        finger_->press(cv::ui::screen_rect(*rect).center());
+        run_game_frames(1);
+        finger_->release();
+        run_game_frames(1);
+        return true;
     }
 
     void run_game_frames(int n) {

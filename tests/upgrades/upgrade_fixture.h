@@ -80,17 +80,7 @@ std::string Sprite(const Track& track) {
 
 class UpgradeTest : public ::testing::Test, protected test_support::GameScene {
 protected:
-    void SetUp() override {
-        begin_game_test();
-        cv::application().platform = cv::Platform::Android;
-        cv::application().version = "1.0";
-        ASSERT_TRUE(open_fresh_event_log(data_.path()));
-        auto& settings = cv::sdk::services().settings;
-        settings.ad_sdk_key = "test-sdk-key";
-        settings.ad_units.interstitial = {"interstitial-unit"};
-        settings.ad_units.rewarded = {"rewarded-unit"};
-        cv::log::reset_error_count();
-    }
+    void SetUp() override { ASSERT_TRUE(begin_screen_test(data_.path())); }
 
     void TearDown() override { end_game_test(); }
 
@@ -140,14 +130,7 @@ protected:
     }
 
     // A tap on the centre of `button`: pressed in one frame, released in the next.
-    void Tap(const cv::ui::Button& button) {
-        const auto* rect = button.object().get_component<cv::ui::RectTransform>();
-        ASSERT_NE(rect, nullptr);
-        finger_->press(cv::ui::screen_rect(*rect).center());
-        Frame();
-        finger_->release();
-        Frame();
-    }
+    void Tap(const cv::ui::Button& button) { ASSERT_TRUE(tap(button.object())); }
     template <typename Track>
     void TapTrack(const Track& track) {
         ASSERT_NE(track.m_upgradeButton, nullptr);
