@@ -121,7 +121,11 @@ int ScrollerController::FindNoMemberTeamId() const {
 }
 
 void ScrollerController::TeamChanged(int newTeamId) {
-    const int replacement = FindNoMemberTeamId();
+    int replacement = FindNoMemberTeamId();
+    // A user who joined the replacement team itself would meet it in the rows again: the first
+    // team data (the default team, which plays no built-in team either) stands in then.
+    if (replacement == newTeamId && m_teamsData && !m_teamsData->GetAllTeamData().empty())
+        replacement = m_teamsData->GetAllTeamData().front().teamId;
     const std::string logo = GetTeamLogoByTeamId(replacement);
     for (OpponentData& row : _data) {
         if (row.TeamId != newTeamId) continue;

@@ -71,7 +71,8 @@ public:
     void PlayerRankUp();
 
     // Rows of the team `newTeamId` (the user's team) take a team that plays nowhere in the
-    // built-in league, with its logo; the list reloads where it stands. ChangeTeam is the same.
+    // built-in league (FindNoMemberTeamId, or the first team data when that is the user's own),
+    // with its logo; the list reloads where it stands. ChangeTeam is the same.
     void TeamChanged(int newTeamId);
     void ChangeTeam(int id) { TeamChanged(id); }
     // TeamChanged with the user's current team.

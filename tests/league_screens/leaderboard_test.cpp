@@ -202,6 +202,20 @@ TEST_F(Leaderboard, RowsOfTheUsersOwnTeamShowTheReplacementTeam) {
     EXPECT_EQ(You().TeamLogo->sprite(), "logo_ny_falcons");
 }
 
+TEST_F(Leaderboard, AUserOfTheReplacementTeamMeetsTheDefaultTeamInItsPlace) {
+    Start();
+    RunFor(kScrolled);
+    List().TeamChanged(3);
+    List().TeamChanged(101);
+    int defaults = 0;
+    for (const OpponentData& row : List().Data()) {
+        EXPECT_NE(row.TeamId, 3);
+        EXPECT_NE(row.TeamId, 101);
+        defaults += row.TeamId == 100 ? 1 : 0;
+    }
+    EXPECT_EQ(defaults, 10) << "team 3 plays twice in the built-in league";
+}
+
 TEST_F(Leaderboard, OnlyTheRowsInSightHaveCells) {
     Start();
     RunFor(kScrolled);
