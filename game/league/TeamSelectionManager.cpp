@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "game/game_flow/Court.h"
 #include "game/game_flow/LevelManager.h"
@@ -138,7 +139,9 @@ void TeamSelectionManager::InitializeCashPairs() {
 
 void TeamSelectionManager::OnTeamDefeated() {
     cv::Store& store = cv::Store::current();
-    _offerIndex = store.get_int(TransferOfferCounterPrefKey, 0) + 1;
+    const int counted = store.get_int(TransferOfferCounterPrefKey, 0);
+    // A hand-raised counter stays at the top instead of wrapping round.
+    _offerIndex = counted < std::numeric_limits<int>::max() ? counted + 1 : counted;
     store.set_int(TransferOfferCounterPrefKey, _offerIndex);
     store.flush();
 
@@ -159,7 +162,8 @@ void TeamSelectionManager::OnTeamDefeated() {
     const OpponentTeamManager* league = OpponentTeamManager::Instance();
     const OpponentTeamData* offered = league ? league->GetTeamOfferInfo(_teamInfo->teamId) : nullptr;
     if (!offered) return;
-    const CashPair pair = _offerCashPairs[static_cast<std::size_t>(_offerIndex) % _offerCashPairs.size()];
+    const int pairs = static_cast<int>(_offerCashPairs.size());
+    const CashPair pair = _offerCashPairs[static_cast<std::size_t>((_offerIndex % pairs + pairs) % pairs)];
     if (TeamSelectionUiController* screen = TeamSelectionUiController::Instance())
         screen->Show(*_teamInfo, *offered, pair);
 }

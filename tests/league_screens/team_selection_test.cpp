@@ -1,6 +1,7 @@
 // Team selection: the user's team, the offer every TRANSFER_OFFER_RANGE won matches with the cash
 // pair of its turn, the two cards and the confirm, and what a confirmed team changes.
 #include <cmath>
+#include <limits>
 
 #include "game/game_flow/Court.h"
 #include "game/game_flow/LevelManager.h"
@@ -83,6 +84,25 @@ TEST_F(TeamSelection, EachOfferTakesThePairOfItsTurn) {
                   "+ <sprite=\"cash\" index=0>" + std::to_string(c.pair.move));
         Offer().Hide();
         RunFor(0.4);
+    }
+}
+
+TEST_F(TeamSelection, AnEditedCounterNeitherWrapsNorBreaksThePairs) {
+    struct Case {
+        int stored;
+        int after;
+        bool offer;
+    };
+    for (const Case c : {Case{std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), false},
+                         Case{-11, -10, true}, Case{-1, 0, true}}) {
+        SCOPED_TRACE(c.stored);
+        TearDown();
+        SetUp();
+        Store("offer_counter", c.stored);
+        Start();
+        Won();
+        EXPECT_EQ(Stored("offer_counter"), c.after);
+        EXPECT_EQ(Shown(Offer()), c.offer);
     }
 }
 
