@@ -32,7 +32,8 @@ using namespace league_ui;
 constexpr int ROWS_IN_SIGHT = 7;
 constexpr float LIST_HEIGHT = ROWS_IN_SIGHT * ScrollerController::ROW_HEIGHT;
 constexpr float BOARD_TOP = 175.0f;
-constexpr float BOARD_WIDTH = 960.0f;
+// Narrow enough that the user's cell, 40 narrower, still fits the screen swollen to 1.3 times.
+constexpr float BOARD_WIDTH = 860.0f;
 constexpr float TITLE_HEIGHT = 90.0f;
 constexpr float BOARD_HEIGHT = TITLE_HEIGHT + LIST_HEIGHT + 30.0f;
 constexpr float ROW_INSET = 6.0f;

@@ -13,6 +13,7 @@
 
 #include "app/window_runner.h"
 #include "game/league/LeaderboardCanvasController.h"
+#include "game/league/LeaderboardItem.h"
 #include "game/league/MatchProgressBarUiController.h"
 #include "game/league/OpponentTeamData.h"
 #include "game/league/OpponentTeamManager.h"
@@ -23,6 +24,7 @@
 #include "game/progression/FailCanvasController.h"
 #include "game/progression/SuccessCanvasController.h"
 #include "game/progression/UpgradeCanvasController.h"
+#include "platform/store/store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/rect_transform.h"
@@ -137,6 +139,46 @@ TEST_F(LeagueScreensRender, TheWinScreenStandsUnderTheLeaderboardWithItsButtons)
     // A fresh player at the bottom rank: rookie rows.
     EXPECT_GT(Share(win.image, list, IsBlue), 0.3) << "the rookie rows";
     EXPECT_GT(Share(win.image, list, IsWhite), 0.01) << "their texts";
+}
+
+// A player at rank 21 (the last pro rank) wins again: the cell swells and counts to 20, the first
+// legend rank, turning from purple to the legends' gold.
+TEST_F(LeagueScreensRender, TheUsersCellSwellsAndTakesTheLegendsColourAsItMovesUp) {
+    REQUIRE_DISPLAY();
+    {
+        auto store = cv::Store::open(folder_ / "data" / "prefs.sqlite3");
+        ASSERT_TRUE(store->set_int("Player_Last_Index", 21));
+        ASSERT_TRUE(store->set_int("first_win", 0));
+    }
+    // After the leaderboard's start-up has put the cell on its row (2.5 s), as a match would.
+    std::vector<Step> steps{{3.0, [] {
+                                 if (auto* upgrades = UpgradeCanvasController::Instance()) upgrades->Hide();
+                                 SuccessCanvasController::Instance()->Show([] {}, 54, 48, 45, 38);
+                             }}};
+    const auto cell = [] {
+        return std::vector<Region>{ScreenRegion(*LeaderboardCanvasController::Instance()->PlayerCell)};
+    };
+    // The rank-up starts 0.7 s after the screen, swells for 0.2 s, counts and scrolls for 0.45 s
+    // and settles in 0.3 s.
+    std::vector<Shot> shots{{3.6, "rank_up_before", {}, {}, cell},
+                            {4.05, "rank_up_counting", {}, {}, cell},
+                            {5.0, "rank_up_after", {}, {}, cell}};
+    Run(steps, shots, 5.1);
+    const auto gold = [](glm::vec3 c) {
+        const Hsv h = ToHsv(c);
+        return h.h >= 35.0f && h.h <= 55.0f && h.s >= 0.6f && h.v >= 0.5f;
+    };
+    const auto purple = [](glm::vec3 c) {
+        const Hsv h = ToHsv(c);
+        return h.h >= 250.0f && h.h <= 285.0f && h.s >= 0.4f && h.v >= 0.4f;
+    };
+    for (const Shot& s : shots) ASSERT_EQ(s.regions.size(), 1u) << s.name;
+    EXPECT_GT(Share(shots[0].image, shots[0].regions[0], purple), 0.4) << "a pro's row";
+    const Region swollen = shots[1].regions[0];
+    EXPECT_GT(swollen.max.x - swollen.min.x, (shots[2].regions[0].max.x - shots[2].regions[0].min.x) * 1.2f);
+    EXPECT_GT(Share(shots[2].image, shots[2].regions[0], gold), 0.4) << "a legend's row";
+    EXPECT_GE(swollen.min.x, 0.0f) << "still on the screen";
+    EXPECT_LE(swollen.max.x, static_cast<float>(WIDTH));
 }
 
 TEST_F(LeagueScreensRender, TheOfferShowsTwoCardsAndTheLoseScreenItsTwoWays) {
