@@ -102,10 +102,11 @@ TEST(AutoplayTest, TimedInterstitialsInterruptTraining) {
     TempFolder folder("autoplay-ads");
     const std::string settings = R"({"ad_sdk_key": "test-key",
         "ad_units": {"interstitial": ["inter"], "rewarded": ["reward"], "banner": ["banner"]}})";
-    // Purchases and matches would show their own interstitials: keep only the timed ones.
+    // Purchases and matches would show their own interstitials, and a rewarded video on the win
+    // screen holds the next interstitial back: keep only the timed ones.
     const std::string remote = R"({"inter_ingame_training_v1.0": "true", "inter_upgrade_v1.0": "false",
         "inter_match_start_v1.0": "false", "inter_match_success_v1.0": "false",
-        "inter_match_fail_v1.0": "false"})";
+        "inter_match_fail_v1.0": "false", "enable_rewarded": "false"})";
     const BotRun run = Autoplay(folder, "ads", 300.0, 0.8, 1, settings, remote);
     ASSERT_EQ(run.status, 0) << run.err;
     std::vector<double> shows;
