@@ -46,8 +46,7 @@ TEST_F(BotResultsTest, ANarrowLossIsPlayedAgainAWideOneIsNot) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        begin_game_test();
-        ASSERT_TRUE(open_fresh_event_log(data_.path()));
+        Restart();
         Remote("match_length", "600");
         FinishWith(c.user, c.opponent);
         ASSERT_TRUE(RunUntil([&] { return StateName() == c.next; }, 5.0)) << StateName();
@@ -73,8 +72,7 @@ TEST_F(BotResultsTest, AWinIsTakenAndTheOfferGoesToTheHigherBonus) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        begin_game_test();
-        ASSERT_TRUE(open_fresh_event_log(data_.path()));
+        Restart();
         Remote("transfer_offer_range", "1");
         Remote("transfer_offer_cash_pairs", c.pairs);
         Remote("match_length", "600");

@@ -113,8 +113,7 @@ TEST_F(MatchClockTest, RemoteLengthFallsBackToTheAuthoredOne) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("MATCH_LENGTH '") + c.text + "'");
-        begin_game_test();
-        ASSERT_TRUE(cv::sdk::services().event_log.open(data_.path()));
+        Restart();
         Remote("match_length", c.text);
         Start();
         const std::int64_t before = cv::log::error_count();

@@ -35,6 +35,12 @@ protected:
         EnterMatchWithoutHold();
         QuietOpponent();
     }
+    // The same in a fresh game, for the next case of a table.
+    void FreshQuietMatch() {
+        Restart();
+        Remote("match_length", kLongMatch);
+        QuietMatch();
+    }
 
     void SetScore(int userPoints, float userShots, int opponentPoints, float opponentShots) {
         UserStats().MatchPoint = userPoints;
@@ -78,10 +84,7 @@ TEST_F(MatchFinishTest, ABasketInTheAirHoldsTheResultTwoSeconds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        begin_game_test();
-        ASSERT_TRUE(open_fresh_event_log(data_.path()));
-        Remote("match_length", kLongMatch);
-        QuietMatch();
+        FreshQuietMatch();
         ShootController& shot = *Machine().UserPlayer->ShootController();
         if (c.shot != Throw::None) {
             const bool miss = c.shot == Throw::MissInTheAir;
@@ -126,10 +129,7 @@ TEST_F(MatchFinishTest, TheHigherScoreWinsAndATieIsTheUsers) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        begin_game_test();
-        ASSERT_TRUE(open_fresh_event_log(data_.path()));
-        Remote("match_length", kLongMatch);
-        QuietMatch();
+        FreshQuietMatch();
         const Opponent opponent = Machine().OpponentPlayer->Opponent();
         SetScore(c.userPoints, c.userShots, c.opponentPoints, c.opponentShots);
         Buzzer();
@@ -178,10 +178,7 @@ TEST_F(MatchFinishTest, TheResultScreensLeadOn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        begin_game_test();
-        ASSERT_TRUE(open_fresh_event_log(data_.path()));
-        Remote("match_length", kLongMatch);
-        QuietMatch();
+        FreshQuietMatch();
         const cv::SceneObject* matchLevel = Manager().GetCurrentScene();
         SetScore(c.win ? 9 : 3, 3.0f, 6, 3.0f);
         Buzzer();

@@ -46,6 +46,12 @@ protected:
 
     void TearDown() override { end_game_test(); }
 
+    // A fresh game for the next case of a table: store, services, statics and the event log.
+    void Restart() {
+        begin_game_test();
+        ASSERT_TRUE(open_fresh_event_log(data_.path()));
+    }
+
     // A versioned remote value as published for this build (app version 1.0); members are the
     // keys in lower case ("match_length").
     static void Remote(const std::string& member, const std::string& value) {
