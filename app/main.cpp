@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     cli.add_option("--input", input, "Input script to play");
     cli.add_option("--report", report, "Write the JSON report here at exit");
     cli.add_option("--stats", stats, "Write wall time, simulation speed and peak memory here");
-    cli.add_flag("--autoplay", autoplay, "Let the bot play training");
+    cli.add_flag("--autoplay", autoplay, "Let the bot play the game: training and matches");
     // Windowed only.
     std::vector<std::pair<std::string, std::string>> screenshots;
     std::string frameStats, windowSize;
