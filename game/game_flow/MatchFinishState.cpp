@@ -16,6 +16,7 @@
 #include "game/services/SoundManager.h"
 #include "game/shooting/Ball.h"
 #include "game/shooting/ShootController.h"
+#include "platform/core/log.h"
 #include "platform/tween/tweens.h"
 
 namespace {
@@ -27,7 +28,7 @@ bool UserBasketInPlay(const StateMachine& machine) {
     return ball && ball->IsSuccess && ball->IsActive;
 }
 
-// The result screens' actions: back to training either way (the screens outlive no game manager).
+// The result screens' actions, asked of the game manager when a button runs them.
 void RestartLevel() {
     if (GameManager::Instance) GameManager::Instance->RestartLevel();
 }
@@ -66,7 +67,11 @@ void MatchFinishState::FinishMatch(StateMachine& machine) {
 void MatchFinishState::ShowResult(StateMachine& machine) {
     const PlayerStats* user = machine.UserPlayer ? machine.UserPlayer->PlayerStats() : nullptr;
     const PlayerStats* opponent = machine.OpponentPlayer ? machine.OpponentPlayer->PlayerStats() : nullptr;
-    if (!user || !opponent) return;
+    if (!user || !opponent) {
+        cv::log::error(
+            "the match ended without both players' stats: no result screen, nothing paid or marked");
+        return;
+    }
     const int userFg = user->GetPlayerFG();
     const int opponentFg = opponent->GetPlayerFG();
     if (MatchManager::IsPlayerLoseTheGame(machine)) {
