@@ -54,13 +54,12 @@ const CameraSection* CameraContent::Find(std::string_view name) const {
 }
 
 cv::Result<CameraContent> LoadCameraContent(const std::filesystem::path& file) {
-    auto records = cv::json::load_record<SectionsFile>(file);
-    if (!records) return cv::Error{records.error()};
+    const auto records = CV_TRY(cv::json::load_record<SectionsFile>(file));
     const std::string where = file.filename().string();
     CameraContent content;
     std::set<std::string, std::less<>> names;
-    for (std::size_t i = 0; i < records->sections.size(); ++i) {
-        const SectionRecord& record = records->sections[i];
+    for (std::size_t i = 0; i < records.sections.size(); ++i) {
+        const SectionRecord& record = records.sections[i];
         if (!names.insert(record.name).second)
             return cv::Error{where + ": sections[" + std::to_string(i) + "]: the name '" + record.name +
                              "' is used twice"};

@@ -38,11 +38,10 @@ struct EnvironmentsFile {
 
 cv::Result<EnvironmentContent> LoadEnvironmentContent(const std::filesystem::path& file,
                                                       const CameraContent& cameras) {
-    auto records = cv::json::load_record<EnvironmentsFile>(file);
-    if (!records) return cv::Error{records.error()};
+    const auto records = CV_TRY(cv::json::load_record<EnvironmentsFile>(file));
     EnvironmentContent content;
-    for (std::size_t i = 0; i < records->environments.size(); ++i) {
-        const EnvironmentRecord& record = records->environments[i];
+    for (std::size_t i = 0; i < records.environments.size(); ++i) {
+        const EnvironmentRecord& record = records.environments[i];
         EnvironemtSets set;
         set.cameraSection = cameras.Find(record.cameraSection);
         if (!set.cameraSection)

@@ -62,15 +62,13 @@ std::vector<const Sounds*> FeedbackContent::SoundList() const {
 }
 
 cv::Result<FeedbackContent> LoadFeedbackContent(const std::filesystem::path& dataDir) {
-    auto soundsFile = cv::json::load_record<SoundsFile>(dataDir / "sounds.json");
-    if (!soundsFile) return cv::Error{soundsFile.error()};
-    auto spritesFile = cv::json::load_record<SpritesFile>(dataDir / "sprites.json");
-    if (!spritesFile) return cv::Error{spritesFile.error()};
+    const auto soundsFile = CV_TRY(cv::json::load_record<SoundsFile>(dataDir / "sounds.json"));
+    const auto spritesFile = CV_TRY(cv::json::load_record<SpritesFile>(dataDir / "sprites.json"));
 
     FeedbackContent content;
     std::map<std::pair<std::string, std::uint32_t>, cv::synth::ClipPtr> clips;
-    for (std::size_t i = 0; i < soundsFile->sounds.size(); ++i) {
-        const SoundRecord& record = soundsFile->sounds[i];
+    for (std::size_t i = 0; i < soundsFile.sounds.size(); ++i) {
+        const SoundRecord& record = soundsFile.sounds[i];
         const std::string where = "sounds.json: member 'sounds[" + std::to_string(i) + "]";
         const auto type = SoundManager::ParseAudioType(record.type);
         if (!type) return cv::Error{where + ".type': unknown sound type '" + record.type + "'"};
@@ -95,7 +93,7 @@ cv::Result<FeedbackContent> LoadFeedbackContent(const std::filesystem::path& dat
         content.sounds.push_back(std::move(sound));
     }
 
-    for (const std::string& sprite : spritesFile->sprites) content.sprites->Add(sprite);
+    for (const std::string& sprite : spritesFile.sprites) content.sprites->Add(sprite);
     SpriteSoBase::Instance = content.sprites.get();
 
     content.audioSourceTemp = {"AudioSourceTemp",

@@ -1,14 +1,51 @@
 #include "content/GameContent.h"
 
-#include <array>
+#include <cassert>
+#include <iterator>
 
 #include "content/PlacementRecord.h"
 #include "content/templates/Basketball.h"
 #include "content/templates/Templates.h"
+#include "game/game_flow/StateMachine.h"
+#include "game/game_flow/TrainingIntroState.h"
+#include "game/game_flow/TrainingState.h"
 #include "platform/json/reader.h"
 #include "platform/json/record.h"
 
 namespace {
+
+// --- The state table -----------------------------------------------------------------------------
+// Where a state's name (as level files and reports call it) meets the machine's slot it fills and
+// the class of its asset; read once, when the content is made. A state whose slot exists gets its
+// class by putting Make<TheClass> in place of PlainState in its row; a new state is its class, a
+// slot in StateMachine and a row here.
+
+template <typename T>
+std::unique_ptr<State> Make(std::string_view /*name*/) {
+    return std::make_unique<T>();
+}
+
+// A state that does nothing yet: the match flow's states until their classes join the game.
+std::unique_ptr<State> PlainState(std::string_view name) {
+    return std::make_unique<State>(std::string(name));
+}
+
+struct StateRow {
+    std::string_view name;
+    State* StateMachine::*slot;
+    std::unique_ptr<State> (*make)(std::string_view name);
+};
+
+const StateRow kStateTable[] = {
+    {"TrainingIntroState", &StateMachine::TrainingIntroState, Make<TrainingIntroState>},
+    {"TrainingState", &StateMachine::TrainingState, Make<TrainingState>},
+    {"MatchState", &StateMachine::MatchState, PlainState},
+    {"VersusState", &StateMachine::VersusState, PlainState},
+    {"MatchIntroState", &StateMachine::MatchIntroState, PlainState},
+    {"MatchFinishState", &StateMachine::MatchFinishState, PlainState},
+};
+
+// --- Level files ---------------------------------------------------------------------------------
 
 // A level piece: a template name and its placement, written flat in the level file.
 struct HolderRecord : PlacementRecord {
@@ -43,33 +80,6 @@ struct LevelsFile {
     void read(cv::json::Reader& r) { r.member("levels", levels); }
 };
 
-struct StatesFile {
-    std::string TrainingState = "TrainingState";
-    std::string MatchState = "MatchState";
-    std::string VersusState = "VersusState";
-    std::string TrainingIntroState = "TrainingIntroState";
-    std::string MatchIntroState = "MatchIntroState";
-    std::string MatchFinishState = "MatchFinishState";
-
-    void read(cv::json::Reader& r) {
-        r.member("TrainingState", TrainingState);
-        r.member("MatchState", MatchState);
-        r.member("VersusState", VersusState);
-        r.member("TrainingIntroState", TrainingIntroState);
-        r.member("MatchIntroState", MatchIntroState);
-        r.member("MatchFinishState", MatchFinishState);
-    }
-};
-
-template <typename T>
-cv::Result<T> ReadFile(const std::filesystem::path& file) {
-    auto node = cv::json::load(file);
-    if (!node) return cv::Error{node.error()};
-    auto record = cv::json::read_record<T>(*node);
-    if (!record) return cv::Error{file.filename().string() + ": " + record.error()};
-    return std::move(record).value();
-}
-
 cv::Result<DataHolder> ToHolder(const HolderRecord& record, const std::string& where) {
     DataHolder holder;
     if (!record.templateName.empty()) {
@@ -83,16 +93,23 @@ cv::Result<DataHolder> ToHolder(const HolderRecord& record, const std::string& w
 }  // namespace
 
 GameContent::GameContent() {
+    for (const StateRow& row : kStateTable) {
+        states.push_back(row.make(row.name));
+        assert(states.back()->Name() == row.name && "a state class names itself as its row does");
+    }
     gameMode.constantDataHolders = &constantDataHolders;
     gameScene = templates::GameScene(*this);
 }
 
-State* GameContent::FindState(std::string_view name) {
-    for (State* s : std::array<State*, 6>{&trainingIntroState, &trainingState, &matchState, &versusState,
-                                          &matchIntroState, &matchFinishState}) {
-        if (s->Name() == name) return s;
+State* GameContent::FindState(std::string_view name) const {
+    for (const auto& s : states) {
+        if (s->Name() == name) return s.get();
     }
     return nullptr;
+}
+
+void GameContent::WireStates(StateMachine& machine) const {
+    for (std::size_t i = 0; i < std::size(kStateTable); ++i) machine.*kStateTable[i].slot = states[i].get();
 }
 
 std::filesystem::path DefaultContentDir() {
@@ -105,25 +122,9 @@ cv::Result<std::unique_ptr<GameContent>> LoadGameContent(const std::filesystem::
     content->constantDataHolders.m_userBall = cv::templates().find(templates::kUserBall);
     content->constantDataHolders.m_opponentBall = cv::templates().find(templates::kOpponentBall);
 
-    auto states = ReadFile<StatesFile>(dataDir / "states.json");
-    if (!states) return cv::Error{states.error()};
-    const std::pair<State**, const std::string*> wiring[] = {
-        {&content->wiring.TrainingState, &states->TrainingState},
-        {&content->wiring.MatchState, &states->MatchState},
-        {&content->wiring.VersusState, &states->VersusState},
-        {&content->wiring.TrainingIntroState, &states->TrainingIntroState},
-        {&content->wiring.MatchIntroState, &states->MatchIntroState},
-        {&content->wiring.MatchFinishState, &states->MatchFinishState},
-    };
-    for (const auto& [slot, name] : wiring) {
-        *slot = content->FindState(*name);
-        if (!*slot) return cv::Error{"states.json: unknown state '" + *name + "'"};
-    }
-
-    auto levels = ReadFile<LevelsFile>(dataDir / "levels.json");
-    if (!levels) return cv::Error{levels.error()};
-    for (std::size_t i = 0; i < levels->levels.size(); ++i) {
-        const LevelRecord& record = levels->levels[i];
+    const auto levels = CV_TRY(cv::json::load_record<LevelsFile>(dataDir / "levels.json"));
+    for (std::size_t i = 0; i < levels.levels.size(); ++i) {
+        const LevelRecord& record = levels.levels[i];
         const std::string where = "levels.json: levels[" + std::to_string(i) + "]";
         auto level = std::make_unique<Level>();
         level->name = record.name;
@@ -136,14 +137,10 @@ cv::Result<std::unique_ptr<GameContent>> LoadGameContent(const std::filesystem::
         };
         for (const auto& [from, to] : holders) {
             if (!from->has_value()) continue;
-            auto holder = ToHolder(**from, where);
-            if (!holder) return cv::Error{holder.error()};
-            *to = *holder;
+            *to = CV_TRY(ToHolder(**from, where));
         }
         for (const HolderRecord& readable : record.readables) {
-            auto holder = ToHolder(readable, where);
-            if (!holder) return cv::Error{holder.error()};
-            level->readableDataHolders.push_back(*holder);
+            level->readableDataHolders.push_back(CV_TRY(ToHolder(readable, where)));
         }
         content->levelList.levels.push_back(level.get());
         content->levels.push_back(std::move(level));
@@ -151,20 +148,10 @@ cv::Result<std::unique_ptr<GameContent>> LoadGameContent(const std::filesystem::
     if (content->levelList.levels.size() < 2)
         return cv::Error{"levels.json: the level list needs the training and the match level"};
 
-    auto cameras = LoadCameraContent(dataDir / "camera_sections.json");
-    if (!cameras) return cv::Error{cameras.error()};
-    content->cameras = std::move(cameras).value();
-    auto zones = LoadZoneContent(dataDir / "zones.json");
-    if (!zones) return cv::Error{zones.error()};
-    content->zones = std::move(zones).value();
-    auto environments = LoadEnvironmentContent(dataDir / "environments.json", content->cameras);
-    if (!environments) return cv::Error{environments.error()};
-    content->environments = std::move(environments).value();
-    auto feedback = LoadFeedbackContent(dataDir);
-    if (!feedback) return cv::Error{feedback.error()};
-    content->feedback = std::move(feedback).value();
-    auto league = LoadLeagueContent(dataDir / "league.json");
-    if (!league) return cv::Error{league.error()};
-    content->league = std::move(league).value();
+    content->cameras = CV_TRY(LoadCameraContent(dataDir / "camera_sections.json"));
+    content->zones = CV_TRY(LoadZoneContent(dataDir / "zones.json"));
+    content->environments = CV_TRY(LoadEnvironmentContent(dataDir / "environments.json", content->cameras));
+    content->feedback = CV_TRY(LoadFeedbackContent(dataDir));
+    content->league = CV_TRY(LoadLeagueContent(dataDir / "league.json"));
     return content;
 }

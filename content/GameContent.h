@@ -18,20 +18,11 @@
 #include "game/game_flow/Level.h"
 #include "game/game_flow/LevelList.h"
 #include "game/game_flow/State.h"
-#include "game/game_flow/TrainingIntroState.h"
-#include "game/game_flow/TrainingState.h"
 #include "game/services/LockedTouchInputModule.h"
 #include "platform/core/result.h"
 #include "platform/core/template.h"
 
-struct StateWiring {
-    State* TrainingState = nullptr;
-    State* MatchState = nullptr;
-    State* VersusState = nullptr;
-    State* TrainingIntroState = nullptr;
-    State* MatchIntroState = nullptr;
-    State* MatchFinishState = nullptr;
-};
+class StateMachine;
 
 class GameContent {
 public:
@@ -42,14 +33,8 @@ public:
     // First, so it outlives the handlers the states keep subscribed to it.
     LockedTouchInputModule inputModule;
 
-    // The six state assets. The match states do nothing until the match flow joins the game.
-    ::TrainingIntroState trainingIntroState;
-    ::TrainingState trainingState;
-    State matchState{"MatchState"};
-    State versusState{"VersusState"};
-    State matchIntroState{"MatchIntroState"};
-    State matchFinishState{"MatchFinishState"};
-    StateWiring wiring;
+    // The state assets, one per row of the state table (GameContent.cpp) and in its order.
+    std::vector<std::unique_ptr<State>> states;
 
     std::vector<std::unique_ptr<Level>> levels;
     LevelList levelList;
@@ -70,7 +55,10 @@ public:
     // The game scene: game manager, state machine, input manager, start-up.
     cv::Template gameScene;
 
-    State* FindState(std::string_view name);
+    // The state asset of that name (as level files and reports call it), or null.
+    State* FindState(std::string_view name) const;
+    // Points each of the machine's state slots at its asset, as the state table says.
+    void WireStates(StateMachine& machine) const;
 };
 
 std::filesystem::path DefaultContentDir();

@@ -140,11 +140,10 @@ cv::Status CheckLeague(const OpponentTeams& league) {
 }
 
 cv::Result<LeagueContent> LoadLeagueContent(const std::filesystem::path& file) {
-    auto records = cv::json::load_record<LeagueFile>(file);
-    if (!records) return cv::Error{records.error()};
+    const auto records = CV_TRY(cv::json::load_record<LeagueFile>(file));
     LeagueContent content;
-    content.teams->OpponentTeams = records->league;
-    for (const TeamDataRecord& t : records->teams) {
+    content.teams->OpponentTeams = records.league;
+    for (const TeamDataRecord& t : records.teams) {
         OpponentTeamData data;
         data.teamId = t.teamId;
         data.name = t.name;
@@ -157,8 +156,8 @@ cv::Result<LeagueContent> LoadLeagueContent(const std::filesystem::path& file) {
         data.teamBackground = t.teamBackground;
         content.teams->_opponentTeamDatas.push_back(std::move(data));
     }
-    content.visuals->_defaultData = records->opponentVisuals.defaultData.ToData();
-    for (const VisualRecord& v : records->opponentVisuals.opponents)
+    content.visuals->_defaultData = records.opponentVisuals.defaultData.ToData();
+    for (const VisualRecord& v : records.opponentVisuals.opponents)
         content.visuals->_opponentVisuals.push_back(v.ToData());
     return content;
 }

@@ -85,10 +85,9 @@ std::vector<ShootZone*> ZoneContent::Schedule() const {
 }
 
 cv::Result<ZoneContent> LoadZoneContent(const std::filesystem::path& file) {
-    auto records = cv::json::load_record<ZonesFile>(file);
-    if (!records) return cv::Error{records.error()};
+    const auto records = CV_TRY(cv::json::load_record<ZonesFile>(file));
     ZoneContent content;
-    for (const ZoneRecord& record : records->zones) {
+    for (const ZoneRecord& record : records.zones) {
         auto zone = std::make_unique<ShootZone>();
         zone->m_zoneName = record.name;
         zone->m_pointPerShootOnZone = record.pointPerShoot;

@@ -60,12 +60,7 @@ cv::Template GameScene(GameContent& content) {
                 AddEnvironmentChanger(root, content.environments);
 
                 auto& machine = scene.create_object("StateMachine", &root).add_component<StateMachine>();
-                machine.TrainingState = content.wiring.TrainingState;
-                machine.MatchState = content.wiring.MatchState;
-                machine.VersusState = content.wiring.VersusState;
-                machine.TrainingIntroState = content.wiring.TrainingIntroState;
-                machine.MatchIntroState = content.wiring.MatchIntroState;
-                machine.MatchFinishState = content.wiring.MatchFinishState;
+                content.WireStates(machine);
             }};
 }
 

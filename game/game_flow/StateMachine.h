@@ -17,7 +17,7 @@ public:
     // Raised after every state change with the new state (or null); the headless report records it.
     inline static cv::Event<State*> OnStateChanged;
 
-    // The six state assets, wired by the game scene's builder.
+    // One slot per state, named as the state is; content fills them all from its one state table.
     State* TrainingState = nullptr;
     State* MatchState = nullptr;
     State* VersusState = nullptr;

@@ -90,9 +90,8 @@ bool TapticBrask::IsLoopbackAddress(std::string_view address) {
 
 cv::Result<std::string> TapticBrask::ReadConfigAddress() {
     const std::filesystem::path path = ConfigPath();
-    auto record = cv::json::load_record<ConfigData>(path);
-    if (!record) return cv::Error{record.error()};
-    const std::string& address = record->address;
+    const auto record = CV_TRY(cv::json::load_record<ConfigData>(path));
+    const std::string& address = record.address;
     if (!IsLoopbackAddress(address)) {
         _address.clear();
         cv::log::error(
@@ -169,4 +168,9 @@ void TapticBrask::ResetDesktopClient() {
     _protectMouseAtAllCosts = false;
     _address.clear();
     _configPath.clear();
+}
+
+void TapticBrask::ResetStatics() {
+    ResetDesktopClient();
+    _enabled = true;
 }

@@ -10,6 +10,14 @@
 //     if (!r) cv::log::error("bad count: {}", r.error());
 //
 // `Result<void>` carries only success or a message.
+//
+// CV_TRY forwards a failure to the caller, as SerenityOS's TRY does; otherwise it gives the value:
+//
+//     cv::Result<Level> load_level(const std::filesystem::path& file) {
+//         auto record = CV_TRY(cv::json::load_record<LevelRecord>(file));
+//         CV_TRY(check(record));  // a Status: nothing to give
+//         return Level{record};
+//     }
 #include <cassert>
 #include <string>
 #include <utility>
@@ -47,6 +55,9 @@ public:
     const T& operator*() const& { return value(); }
     const T* operator->() const { return &value(); }
 
+    // The value moved out; only when ok(). What CV_TRY gives.
+    T release_value() { return std::move(value()); }
+
     // The value, or `fallback` when this is a failure.
     T value_or(T fallback) const& { return ok() ? std::get<0>(state_) : std::move(fallback); }
 
@@ -74,6 +85,9 @@ public:
         return error_;
     }
 
+    // Nothing to give; only for CV_TRY.
+    void release_value() const { assert(ok()); }
+
 private:
     std::string error_;
     bool failed_ = false;
@@ -82,3 +96,13 @@ private:
 using Status = Result<void>;
 
 }  // namespace cv
+
+// The failure of `expression` (a Result) returned from the enclosing function, which returns a
+// Result of any type; else the expression's value (nothing for a Status). A GNU statement
+// expression, which g++ and clang both have; __extension__ keeps -Wpedantic quiet about it.
+#define CV_TRY(expression)                                               \
+    __extension__({                                                      \
+        auto cv_try_result_ = (expression);                              \
+        if (!cv_try_result_) return ::cv::Error{cv_try_result_.error()}; \
+        cv_try_result_.release_value();                                  \
+    })

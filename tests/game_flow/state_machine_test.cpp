@@ -2,10 +2,14 @@
 // state changes, and the in-training interstitial timer.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "game/game_flow/TrainingIntroState.h"
 #include "game/game_flow/TrainingState.h"
 #include "game/services/InputModule.h"
 #include "game_flow_fixture.h"
@@ -24,6 +28,32 @@ TEST_F(StateMachineTest, TrainingIntroFromTheFirstFrame) {
     Frames(120);
     EXPECT_EQ(changes_, (std::vector<Change>{{0, "TrainingIntroState"}}))
         << "nobody touched: the intro stays";
+}
+
+// Each slot the game's code names holds the state of that name, an asset of its own; the training
+// states are their classes. A slot wired to another state, or a renamed state, fails here.
+TEST_F(StateMachineTest, EachSlotHoldsTheStateOfItsName) {
+    Frame();
+    const std::pair<const char*, State * StateMachine::*> slots[] = {
+        {"TrainingState", &StateMachine::TrainingState},
+        {"MatchState", &StateMachine::MatchState},
+        {"VersusState", &StateMachine::VersusState},
+        {"TrainingIntroState", &StateMachine::TrainingIntroState},
+        {"MatchIntroState", &StateMachine::MatchIntroState},
+        {"MatchFinishState", &StateMachine::MatchFinishState},
+    };
+    std::set<const State*> seen;
+    for (const auto& [name, slot] : slots) {
+        const State* state = Machine().*slot;
+        ASSERT_NE(state, nullptr) << name;
+        EXPECT_EQ(state->Name(), name);
+        EXPECT_EQ(content_->FindState(name), state) << name;
+        EXPECT_TRUE(seen.insert(state).second) << name << " shares its asset with another slot";
+    }
+    EXPECT_EQ(content_->states.size(), std::size(slots)) << "every state has a slot";
+    EXPECT_NE(dynamic_cast<const TrainingState*>(Machine().TrainingState), nullptr);
+    EXPECT_NE(dynamic_cast<const TrainingIntroState*>(Machine().TrainingIntroState), nullptr);
+    EXPECT_EQ(content_->FindState("NoSuchState"), nullptr);
 }
 
 // Frames are engine frame indices at 60 frames per second; the wait ends in frame 30 (t = 0.5).
@@ -264,7 +294,8 @@ class InterstitialTimerTest : public GameFlowTest, public ::testing::WithParamIn
 TEST_P(InterstitialTimerTest, MovesAtTheFirstFrameAfterEachDuration) {
     const InterCase& c = GetParam();
     for (const auto& [key, value] : c.remote) cv::sdk::services().remote_config.set(key, value);
-    const TrainingState& training = content_->trainingState;
+    const auto* training = dynamic_cast<const TrainingState*>(Machine().TrainingState);
+    ASSERT_NE(training, nullptr);
     if (c.enterTraining) {
         StartTraining();
         ASSERT_EQ(StateName(), "TrainingState");
@@ -277,12 +308,12 @@ TEST_P(InterstitialTimerTest, MovesAtTheFirstFrameAfterEachDuration) {
     std::vector<Sample> samples;
     while (engine_->clock().time < 250.0) {
         Frame();
-        samples.push_back({engine_->clock().time, training.LastInterTime()});
+        samples.push_back({engine_->clock().time, training->LastInterTime()});
     }
     ASSERT_EQ(StateName(), c.enterTraining ? "TrainingState" : "TrainingIntroState");
 
     if (!c.duration) {
-        EXPECT_EQ(training.LastInterTime(), 0.0);
+        EXPECT_EQ(training->LastInterTime(), 0.0);
         return;
     }
     const double duration = *c.duration;
