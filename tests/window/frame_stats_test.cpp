@@ -65,6 +65,19 @@ TEST(FrameStats, SummaryAndFileHoldEveryFigure) {
     EXPECT_FALSE(bad.ok());
 }
 
+// The input poll counts as update; each other phase keeps its own column.
+TEST(FrameStats, GameFrameSampleTakesTheEnginesPhases) {
+    const cv::Engine::PhaseTimes phases{.input = 0.0005, .physics = 0.002, .update = 0.003, .draw = 0.004};
+    const FrameSample s = GameFrameSample(1.25, phases, 16.5, 7, 1234);
+    EXPECT_DOUBLE_EQ(s.time, 1.25);
+    EXPECT_FLOAT_EQ(s.updateMs, 3.5f);
+    EXPECT_FLOAT_EQ(s.physicsMs, 2.0f);
+    EXPECT_FLOAT_EQ(s.drawMs, 4.0f);
+    EXPECT_FLOAT_EQ(s.frameMs, 16.5f);
+    EXPECT_EQ(s.drawCalls, 7);
+    EXPECT_EQ(s.triangles, 1234);
+}
+
 TEST(WindowOptions, WindowSizes) {
     struct Case {
         const char* text;
