@@ -20,11 +20,11 @@
 
 namespace cv {
 
-// The hooks that run from the scene's lists, one list each, named as Godot names its
-// NOTIFICATION_PROCESS. At namespace scope, not in Component, so that no name of it hides a name
-// that a component class uses for its own.
+// Named constants for the hooks that run from the scene's lists, one list each (as Godot names
+// NOTIFICATION_PROCESS). At namespace scope, not in Component, so that none of these names hides
+// a name that a component class uses for its own.
 enum class FrameHook : std::uint8_t { Update, FixedUpdate, LateUpdate };
-inline constexpr std::size_t kFrameHookCount = 3;
+inline constexpr std::size_t kFrameHookCount = static_cast<std::size_t>(FrameHook::LateUpdate) + 1;
 inline constexpr FrameHook kFrameHooks[kFrameHookCount] = {FrameHook::Update, FrameHook::FixedUpdate,
                                                            FrameHook::LateUpdate};
 // The hook's list in the scene, and its slot in each component's records of the lists.
