@@ -5,6 +5,18 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+FrameSample GameFrameSample(double time, const cv::Engine::PhaseTimes& phases, double frameMs, int drawCalls,
+                            std::int64_t triangles) {
+    const auto ms = [](double seconds) { return static_cast<float>(seconds * 1000.0); };
+    return FrameSample{time,
+                       ms(phases.input + phases.update),
+                       ms(phases.physics),
+                       ms(phases.draw),
+                       static_cast<float>(frameMs),
+                       drawCalls,
+                       triangles};
+}
+
 double Percentile(std::vector<double>& values, double q) {
     if (values.empty()) return 0.0;
     q = std::clamp(q, 0.0, 1.0);

@@ -3,9 +3,9 @@
 //
 // Per frame: CPU milliseconds of the update (input poll, start and frame hooks, routines, tweens,
 // late hooks), of physics (the fixed steps: fixed updates, the physics world, step routines), of
-// draw submission (scene, UI and overlay passes up to the swap, not the swap's wait), and of the
-// whole frame (from one frame's start to the next, swap included); the draw calls and triangles
-// submitted. At exit the file gets p50, p99 and max of each.
+// draw submission (the engine's draw step: scene, UI and overlay passes, not the swap's wait), and
+// of the whole frame (from one frame's start to the next, swap included); the draw calls and
+// triangles submitted. At exit the file gets p50, p99 and max of each.
 //
 // Samples go into a buffer reserved up front for the run, so adding one allocates nothing until
 // a run outlasts its reservation. The file is JSON:
@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/engine.h"
 #include "platform/core/result.h"
 
 struct FrameSample {
@@ -29,6 +30,10 @@ struct FrameSample {
     int drawCalls = 0;
     std::int64_t triangles = 0;
 };
+
+// A game frame's sample: update, physics and draw from the engine's times of that frame's phases.
+[[nodiscard]] FrameSample GameFrameSample(double time, const cv::Engine::PhaseTimes& phases, double frameMs,
+                                          int drawCalls, std::int64_t triangles);
 
 struct Percentiles {
     double p50 = 0.0;

@@ -12,6 +12,7 @@
 
 #include "app/autoplay.h"
 #include "content/GameContent.h"
+#include "game/game_flow/GameEngine.h"
 #include "game/game_flow/GameManager.h"
 #include "game/game_flow/MatchManager.h"
 #include "game/game_flow/State.h"
@@ -24,19 +25,14 @@
 #include "game/players/PlayerStats.h"
 #include "game/players/UserPlayer.h"
 #include "game/progression/PlayerCategory.h"
-#include "game/services/AdManager.h"
 #include "platform/audio/audio_device.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/input_script.h"
 #include "platform/input/pointer_input.h"
 #include "platform/input/scripted_pointer_source.h"
-#include "platform/net/http.h"
-#include "platform/physics/physics_world.h"
-#include "platform/sdk/ad_network.h"
 #include "platform/sdk/services.h"
 #include "platform/store/store.h"
-#include "platform/tween/tween_manager.h"
 #include "platform/ui/layout.h"
 
 namespace {
@@ -163,7 +159,7 @@ int RunGame(const RunOptions& options, FrameDriver* driver, std::ostream& out, s
     }
     cv::sdk::Services& services = cv::sdk::services();
     services.reset();
-    AdManager::ResetStatics();
+    ResetGameStatics();
     if (options.settings) {
         auto settings = cv::sdk::load_build_settings(*options.settings);
         if (!settings) {
@@ -214,12 +210,16 @@ int RunGame(const RunOptions& options, FrameDriver* driver, std::ostream& out, s
 
     int status = 0;
     {
-        cv::Engine engine(cv::EngineConfig{.seed = options.seed});
+        const std::unique_ptr<cv::Engine> made =
+            MakeGameEngine({.seed = options.seed,
+                            .audio_mode = driver ? driver->audio_mode() : cv::AudioMode::Silent,
+                            .http = true,
+                            .ad_network = true});
+        cv::Engine& engine = *made;
         services.event_log.open(options.dataDir);
         services.event_log.set_clock([&engine] { return Tidy(engine.clock().time); });
 
-        auto& pointer = engine.add_module<cv::PointerInput>(engine.clock());
-        pointer.set_screen_size({cv::HEADLESS_SCREEN_WIDTH, cv::HEADLESS_SCREEN_HEIGHT});
+        auto& pointer = *engine.module<cv::PointerInput>();
         if (script) {
             auto& source = pointer.emplace_source<cv::ScriptedPointerSource>(std::move(*script));
             source.set_element_resolver(cv::ui::element_resolver(engine.scene()));
@@ -234,15 +234,8 @@ int RunGame(const RunOptions& options, FrameDriver* driver, std::ostream& out, s
                 engine.scene(), AutoplayOptions{.skill = options.autoplaySkill, .seed = options.seed});
         }
 
-        engine.add_module<cv::TweenManager>();
-        engine.add_module<cv::PhysicsWorld>(engine);
-        const cv::AudioMode audio = driver ? driver->audio_mode() : cv::AudioMode::Silent;
-        engine.add_module<cv::AudioDevice>(cv::AudioDeviceOptions{audio});
-        engine.add_module<cv::Http>();
-        engine.add_module<cv::sdk::AdNetworkModule>();
-
         std::vector<StateChange> changes;
-        auto stateSub = StateMachine::OnStateChanged.subscribe([&](State* s) {
+        cv::ScopedSubscription stateSub = StateMachine::OnStateChanged.listen([&](State* s) {
             changes.push_back({cv::Time::time(), s ? s->Name() : std::string()});
         });
 
@@ -260,7 +253,7 @@ int RunGame(const RunOptions& options, FrameDriver* driver, std::ostream& out, s
         const double endTime = engine.time_after_last_frame();
         auto report = Report(engine, endTime, frames, changes);
         if (bot) report["autoplay"] = bot->Summary();
-        StateMachine::OnStateChanged.unsubscribe(stateSub);
+        stateSub.reset();
 
         if (options.report) {
             if (!WriteFile(*options.report, report.dump(2) + "\n", err)) status = 1;
@@ -289,6 +282,8 @@ int RunGame(const RunOptions& options, FrameDriver* driver, std::ostream& out, s
     // The clock read the engine that is gone now, and the log belongs to this run's data folder.
     services.event_log.set_clock(nullptr);
     services.event_log.close();
+    // What the run left in the game's statics points into its engine and content.
+    ResetGameStatics();
     cv::Store::set_current(nullptr);
     store->flush();
     return status;

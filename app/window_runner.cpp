@@ -98,6 +98,7 @@ public:
     }
 
     std::uint64_t run(cv::Engine& engine) override {
+        engine.add_module<DrawStep>(*this, engine);
         std::uint64_t frames = 0;
         auto previous = WallClock::now();
         double dt = options_.frameDt.value_or(1.0 / 60.0);
@@ -109,24 +110,17 @@ public:
             HandleEvents();
             if (quit_) break;
 
-            engine.frame(dt);
+            frameDt_ = dt;
+            engine.frame(dt);  // its last step draws into the back buffer (DrawStep)
             ++frames;
             const double time = engine.clock().time;
-            ad_.update(cv::sdk::ad_network(), screen_, dt);
-
-            const auto drawStarted = WallClock::now();
-            const cv::render::DrawStats drawn = Draw(engine);
-            const auto drawEnded = WallClock::now();
             TakeScreenshots(time);
             window_.swap();
 
             if (options_.frameStats) {
-                const cv::Engine::PhaseTimes& phases = engine.last_frame_times();
-                stats_.Add(FrameSample{time, static_cast<float>((phases.input + phases.update) * 1000.0),
-                                       static_cast<float>(phases.physics * 1000.0),
-                                       static_cast<float>(MsBetween(drawStarted, drawEnded)),
-                                       static_cast<float>(MsBetween(started, WallClock::now())),
-                                       drawn.draw_calls, drawn.triangles});
+                stats_.Add(GameFrameSample(time, engine.last_frame_times(),
+                                           MsBetween(started, WallClock::now()), drawn_.draw_calls,
+                                           drawn_.triangles));
             }
             if (options_.afterFrame) options_.afterFrame(frames, time);
             if (options_.seconds && engine.time_after_last_frame() >= *options_.seconds - 1e-9) break;
@@ -148,6 +142,18 @@ public:
     [[nodiscard]] const FrameStats& Stats() const { return stats_; }
 
 private:
+    // The window's drawing as the engine's draw step, the last of its frame, so that the frame's
+    // draw time is the engine's. The driver outlives the engine that owns this.
+    class DrawStep : public cv::EngineModule {
+    public:
+        DrawStep(WindowDriver& driver, cv::Engine& engine) : driver_(driver), engine_(engine) {}
+        void draw() override { driver_.DrawFrame(engine_); }
+
+    private:
+        WindowDriver& driver_;
+        cv::Engine& engine_;
+    };
+
     static bool Paused() { return GameManager::Instance && GameManager::Instance->IsGamePaused; }
 
     void SetPaused(bool on) {
@@ -245,6 +251,13 @@ private:
         }
     }
 
+    // The placeholder's countdown runs on the frame's own dt, after the game's update has shown or
+    // closed an advertisement, and before it is drawn.
+    void DrawFrame(cv::Engine& engine) {
+        ad_.update(cv::sdk::ad_network(), screen_, frameDt_);
+        drawn_ = Draw(engine);
+    }
+
     cv::render::DrawStats Draw(cv::Engine& engine) {
         const glm::ivec2 size = window_.drawable_size();
         cv::render::DrawStats stats = scene_.draw(engine.scene(), size.x, size.y);
@@ -284,6 +297,8 @@ private:
     std::vector<ScreenshotRequest> shots_;
     std::size_t nextShot_ = 0;
     std::vector<WindowEvent> events_;
+    double frameDt_ = 0.0;         // the dt of the frame being run
+    cv::render::DrawStats drawn_;  // what the last frame's draw step submitted
 
     cv::PointerInput* pointer_ = nullptr;
     cv::AudioDevice* audio_ = nullptr;

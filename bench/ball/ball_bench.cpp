@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "content/GameContent.h"
+#include "game/game_flow/GameEngine.h"
 #include "game/game_flow/StateMachine.h"
 #include "game/players/OpponentPlayer.h"
 #include "game/players/UserPlayer.h"
@@ -16,15 +17,12 @@
 #include "game/shooting/Basket.h"
 #include "game/shooting/ShootController.h"
 #include "game/shooting/ShootTargetAreaController.h"
-#include "platform/audio/audio_device.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/pointer_input.h"
 #include "platform/input/pointer_source.h"
-#include "platform/physics/physics_world.h"
 #include "platform/sdk/services.h"
 #include "platform/store/store.h"
-#include "platform/tween/tween_manager.h"
 #include "tests/support/alloc_counter.h"
 
 namespace {
@@ -39,19 +37,15 @@ public:
         store_ = cv::Store::open_in_memory();
         cv::Store::set_current(store_.get());
         cv::sdk::services().reset();
+        ResetGameStatics();
         auto content = LoadGameContent();
         if (!content) {
             state.SkipWithError(content.error().c_str());
             return;
         }
         content_ = std::move(content).value();
-        engine_ = std::make_unique<cv::Engine>();
-        auto& pointer = engine_->add_module<cv::PointerInput>(engine_->clock());
-        pointer.set_screen_size({cv::HEADLESS_SCREEN_WIDTH, cv::HEADLESS_SCREEN_HEIGHT});
-        auto& finger = pointer.emplace_source<cv::ManualPointerSource>();
-        engine_->add_module<cv::TweenManager>();
-        engine_->add_module<cv::PhysicsWorld>(*engine_);
-        engine_->add_module<cv::AudioDevice>(cv::AudioDeviceOptions{cv::AudioMode::Silent});
+        engine_ = MakeGameEngine();
+        auto& finger = engine_->module<cv::PointerInput>()->emplace_source<cv::ManualPointerSource>();
         engine_->scene().instantiate(content_->gameScene);
         for (int i = 0; i < 32; ++i) engine_->frame(kFrameDt);
         finger.press({540.0f, 1500.0f});
@@ -64,6 +58,7 @@ public:
     ~Training() {
         engine_.reset();
         content_.reset();
+        ResetGameStatics();
         cv::Store::set_current(nullptr);
     }
     Training(const Training&) = delete;

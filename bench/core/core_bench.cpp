@@ -46,7 +46,7 @@ void run_frames(benchmark::State& state) {
     }
     state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(allocs), benchmark::Counter::kAvgIterations);
-    state.counters["listed_update"] = static_cast<double>(engine.scene().listed(0));
+    state.counters["listed_update"] = static_cast<double>(engine.scene().listed(cv::FrameHook::Update));
     state.SetItemsProcessed(state.iterations() * count);
 }
 

@@ -50,7 +50,7 @@ public:
         auto loaded = load_game_content();
         if (!loaded) return loaded;
         // No physics: the list does not need it, and its steps would stand in the figure.
-        make_game_engine({.finger = true, .tweens = true, .physics = false, .audio = false});
+        make_game_engine({.pointer = true, .tweens = true, .physics = false, .audio = false});
         spawn_game_scene();
         return {};
     }

@@ -32,8 +32,15 @@ public:
         return out;
     }
 
-    // Drops every asset of every type (a fresh content load, tests).
+    // Drops every asset of every type (a fresh content load, tests). The assets that
+    // SingletonDataAsset<T> keeps stay kept.
     static void Clear();
+
+    // Every SingletonDataAsset<T>'s kept asset forgotten, as by T::Init() (a new run in the same
+    // process).
+    static void ForgetKeptInstances();
+    // Called by SingletonDataAsset<T> when it first keeps an asset, with its T::Init.
+    static void ListKeeper(void (*init)());
 
 private:
     static std::vector<std::shared_ptr<void>>& Slot(std::type_index type);
@@ -58,14 +65,20 @@ public:
             return cv::Error{SINGLETON_ASSET_MISSING};
         }
         if (found.size() > 1) cv::log::error("{}", SINGLETON_ASSET_MULTIPLE);
-        _instance = found.front();
+        Keep(found.front());
         return _instance.get();
     }
 
-    static void SetInstance(std::shared_ptr<T> asset) { _instance = std::move(asset); }
+    static void SetInstance(std::shared_ptr<T> asset) { Keep(std::move(asset)); }
 
     static void Init() { _instance.reset(); }
 
 private:
+    static void Keep(std::shared_ptr<T> asset) {
+        _instance = std::move(asset);
+        static const bool listed = (DataAssetResources::ListKeeper(&Init), true);
+        static_cast<void>(listed);
+    }
+
     static inline std::shared_ptr<T> _instance;
 };

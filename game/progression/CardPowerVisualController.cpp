@@ -16,18 +16,18 @@ void CardPowerVisualController::on_destroy() {
 
 void CardPowerVisualController::ColorCycle() {
     _colorTween.kill();
-    cv::ui::Text* text = m_powerText;
     const glm::vec4* color = RandomExtensions::GetRandom(m_colors);
-    if (!text || !color) return;
-    const cv::Lifetime textLife = text->lifetime();
-    _colorTween =
-        cv::tween::to_color([text, textLife] { return textLife.expired() ? glm::vec4(1.0f) : text->color(); },
-                            [text, textLife](glm::vec4 c) {
-                                if (!textLife.expired()) text->set_color(c);
-                            },
-                            *color, COLOR_SECONDS)
-            .set_link(lifetime())
-            .on_complete([this] { ColorCycle(); });
+    if (!m_powerText || !color) return;
+    // The label is held weakly in a member, so the callbacks capture only `this` and fit the
+    // callback's own storage: a cycle allocates nothing.
+    _powerText = cv::WeakRef<cv::ui::Text>(m_powerText, m_powerText->lifetime());
+    _colorTween = cv::tween::to_color([this] { return _powerText ? _powerText->color() : glm::vec4(1.0f); },
+                                      [this](glm::vec4 c) {
+                                          if (cv::ui::Text* label = _powerText.get()) label->set_color(c);
+                                      },
+                                      *color, COLOR_SECONDS)
+                      .set_link(lifetime())
+                      .on_complete([this] { ColorCycle(); });
 }
 
 cv::Tween CardPowerVisualController::ScaleAnim() {

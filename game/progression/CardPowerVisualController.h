@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/lifetime.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/forward.h"
 
@@ -32,6 +33,7 @@ private:
     // Tints towards a random colour of the list, then starts the next one.
     void ColorCycle();
 
+    cv::WeakRef<cv::ui::Text> _powerText;
     cv::Tween _colorTween;
     cv::Tween _scaleTween;
 };

@@ -21,7 +21,7 @@ public:
 
     // The regional build: no attribution token, its own bundle identifier, no banner.
     inline static bool IsChineseBuild = false;
-    inline static float ButtonAnimDuration = 0.5f;
+    static constexpr float ButtonAnimDuration = 0.5f;
 
     // One ad unit id per list, from the build settings.
     [[nodiscard]] static const std::vector<std::string>& BannerAdUnits();

@@ -34,6 +34,8 @@ public:
 
     // The single instance, over the process-wide service and application facts; made on first use.
     static RemoteConfigUtility& GetInstance();
+    // Drops the single instance (a new run in the same process); the next GetInstance makes it.
+    static void ResetInstance() { _instance.reset(); }
 
     // An instance over a given service and build (tools and tests); both must outlive it.
     RemoteConfigUtility(const cv::sdk::RemoteConfigService& service, const cv::ApplicationInfo& application);

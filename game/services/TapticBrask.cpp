@@ -169,3 +169,8 @@ void TapticBrask::ResetDesktopClient() {
     _address.clear();
     _configPath.clear();
 }
+
+void TapticBrask::ResetStatics() {
+    ResetDesktopClient();
+    _enabled = true;
+}

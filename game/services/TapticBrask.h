@@ -73,6 +73,8 @@ public:
     [[nodiscard]] static bool IsProtectingMouse() { return _protectMouseAtAllCosts; }
     // The client as at start-up (tests).
     static void ResetDesktopClient();
+    // The facade and the client as at start-up: the desktop client reset and the facade enabled.
+    static void ResetStatics();
 
     // host:port on this machine, nothing more (no path, query, user or fragment).
     [[nodiscard]] static bool IsLoopbackAddress(std::string_view address);

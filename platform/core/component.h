@@ -10,6 +10,7 @@
 //   on_destroy   once, if it was awake, when it or its object is destroyed
 // A component joins the per-frame, per-step and late lists only if its class overrides that hook,
 // so idle components cost nothing per frame.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -18,6 +19,22 @@
 #include "platform/core/routine.h"
 
 namespace cv {
+
+// Named constants for the hooks that run from the scene's lists, one list each (as Godot names
+// NOTIFICATION_PROCESS). At namespace scope, not in Component, so that none of these names hides
+// a name that a component class uses for its own.
+enum class FrameHook : std::uint8_t { Update, FixedUpdate, LateUpdate };
+inline constexpr std::size_t kFrameHookCount = static_cast<std::size_t>(FrameHook::LateUpdate) + 1;
+inline constexpr FrameHook kFrameHooks[kFrameHookCount] = {FrameHook::Update, FrameHook::FixedUpdate,
+                                                           FrameHook::LateUpdate};
+// The hook's list in the scene, and its slot in each component's records of the lists.
+constexpr std::size_t hook_slot(FrameHook hook) {
+    return static_cast<std::size_t>(hook);
+}
+// The hook's bit in the set of hooks a component class overrides.
+constexpr std::uint8_t hook_bit(FrameHook hook) {
+    return static_cast<std::uint8_t>(1u << hook_slot(hook));
+}
 
 class SceneObject;
 class Scene;
@@ -81,8 +98,6 @@ private:
     friend struct HookProbe;
     friend class PhysicsWorld;
 
-    enum Hook : std::uint8_t { kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4 };
-
     SceneObject* object_ = nullptr;
     LifeToken life_;
     bool enabled_ = true;
@@ -91,9 +106,9 @@ private:
     bool live_enabled_ = false;   // on_enable ran and on_disable has not
     bool pending_start_ = false;  // queued for the next start pass
     bool ending_ = false;         // its destruction has begun; hooks may ask for it again
-    std::uint8_t hooks_ = 0;      // which frame hooks the class overrides
-    std::int32_t list_index_[3] = {-1, -1, -1};
-    std::uint32_t walked_[3] = {0, 0, 0};  // the walk of each list that last called it
+    std::uint8_t hooks_ = 0;      // hook_bit of each hook the class overrides
+    std::int32_t list_index_[kFrameHookCount] = {-1, -1, -1};
+    std::uint32_t walked_[kFrameHookCount] = {0, 0, 0};  // the walk of each list that last called it
 };
 
 }  // namespace cv

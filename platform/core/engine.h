@@ -12,7 +12,7 @@
 //   4. routines waiting for the next frame or for a time that has come
 //   5. modules' after_update (tweens and delayed calls, scaled and unscaled)
 //   6. late_update hooks
-//   7. modules' draw (windowed only)
+//   7. modules' draw (windowed only: the window's passes are a module its loop adds)
 // Then memory of objects destroyed during the frame is freed.
 #include <cstdint>
 #include <memory>

@@ -22,8 +22,6 @@ std::vector<Component*> components_of(const SceneObject& o) {
     return out;
 }
 
-constexpr std::uint8_t kHookBits[3] = {1, 2, 4};
-
 }  // namespace
 
 Scene::Scene(Engine& engine) : engine_(&engine) {}
@@ -136,15 +134,17 @@ void Scene::deactivate(SceneObject& object) {
 }
 
 void Scene::add_to_lists(Component& c) {
-    for (int k = 0; k < 3; ++k) {
-        if (!(c.hooks_ & kHookBits[k]) || c.list_index_[k] >= 0) continue;
+    for (const FrameHook hook : kFrameHooks) {
+        const std::size_t k = hook_slot(hook);
+        if (!(c.hooks_ & hook_bit(hook)) || c.list_index_[k] >= 0) continue;
         c.list_index_[k] = static_cast<std::int32_t>(lists_[k].size());
         lists_[k].push_back(&c);
     }
 }
 
 void Scene::remove_from_lists(Component& c) {
-    for (int k = 0; k < 3; ++k) {
+    for (const FrameHook hook : kFrameHooks) {
+        const std::size_t k = hook_slot(hook);
         const std::int32_t i = c.list_index_[k];
         if (i < 0) continue;
         lists_[k][static_cast<std::size_t>(i)] = nullptr;
@@ -237,7 +237,8 @@ void Scene::run_start() {
     pending_start_.clear();
 }
 
-void Scene::run_list(int k) {
+void Scene::run_list(FrameHook hook) {
+    const std::size_t k = hook_slot(hook);
     ++walking_[k];
     // A component that leaves and rejoins the list during the walk is appended again; the serial
     // keeps it to one call per walk.
@@ -248,14 +249,14 @@ void Scene::run_list(int k) {
         Component* c = list[i];
         if (!c || c->walked_[k] == serial) continue;
         c->walked_[k] = serial;
-        switch (k) {
-            case 0:
+        switch (hook) {
+            case FrameHook::Update:
                 c->update();
                 break;
-            case 1:
+            case FrameHook::FixedUpdate:
                 c->fixed_update();
                 break;
-            default:
+            case FrameHook::LateUpdate:
                 c->late_update();
                 break;
         }
@@ -274,13 +275,13 @@ void Scene::run_list(int k) {
 }
 
 void Scene::run_update() {
-    run_list(0);
+    run_list(FrameHook::Update);
 }
 void Scene::run_fixed_update() {
-    run_list(1);
+    run_list(FrameHook::FixedUpdate);
 }
 void Scene::run_late_update() {
-    run_list(2);
+    run_list(FrameHook::LateUpdate);
 }
 
 void Scene::collect() {
@@ -288,9 +289,10 @@ void Scene::collect() {
     dead_objects_.clear();
 }
 
-std::size_t Scene::listed(int hook) const {
-    return static_cast<std::size_t>(std::count_if(lists_[hook].begin(), lists_[hook].end(),
-                                                  [](const Component* c) { return c != nullptr; }));
+std::size_t Scene::listed(FrameHook hook) const {
+    const auto& list = lists_[hook_slot(hook)];
+    return static_cast<std::size_t>(
+        std::count_if(list.begin(), list.end(), [](const Component* c) { return c != nullptr; }));
 }
 
 }  // namespace cv

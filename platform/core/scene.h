@@ -65,7 +65,7 @@ public:
     void collect();
 
     // Counters for tests and benchmarks.
-    std::size_t listed(int hook) const;
+    std::size_t listed(FrameHook hook) const;
 
 private:
     friend class SceneObject;
@@ -81,7 +81,7 @@ private:
     void end_object(SceneObject& object);
     void add_to_lists(Component& c);
     void remove_from_lists(Component& c);
-    void run_list(int hook);
+    void run_list(FrameHook hook);
     std::unique_ptr<SceneObject> detach(SceneObject& object);
     void attach_child(SceneObject* parent, std::unique_ptr<SceneObject> child);
 
@@ -90,10 +90,11 @@ private:
 
     Engine* engine_;
     std::vector<std::unique_ptr<SceneObject>> roots_;
-    std::vector<Component*> lists_[3];
-    int walking_[3] = {0, 0, 0};
-    bool dirty_[3] = {false, false, false};
-    std::uint32_t walk_serial_[3] = {0, 0, 0};
+    // One list per FrameHook, at its hook_slot.
+    std::vector<Component*> lists_[kFrameHookCount];
+    int walking_[kFrameHookCount] = {0, 0, 0};
+    bool dirty_[kFrameHookCount] = {false, false, false};
+    std::uint32_t walk_serial_[kFrameHookCount] = {0, 0, 0};
     std::vector<Component*> pending_start_;
     std::vector<std::unique_ptr<SceneObject>> dead_objects_;
     std::vector<std::unique_ptr<Component>> dead_components_;

@@ -100,19 +100,21 @@ struct HookProbe {
         std::uint8_t hooks = 0;
         using Base = void (Component::*)();
         if constexpr (requires { &T::update; }) {
-            if constexpr (!std::is_same_v<decltype(&T::update), Base>) hooks |= 1;
+            if constexpr (!std::is_same_v<decltype(&T::update), Base>) hooks |= hook_bit(FrameHook::Update);
         } else {
-            hooks |= 1;
+            hooks |= hook_bit(FrameHook::Update);
         }
         if constexpr (requires { &T::fixed_update; }) {
-            if constexpr (!std::is_same_v<decltype(&T::fixed_update), Base>) hooks |= 2;
+            if constexpr (!std::is_same_v<decltype(&T::fixed_update), Base>)
+                hooks |= hook_bit(FrameHook::FixedUpdate);
         } else {
-            hooks |= 2;
+            hooks |= hook_bit(FrameHook::FixedUpdate);
         }
         if constexpr (requires { &T::late_update; }) {
-            if constexpr (!std::is_same_v<decltype(&T::late_update), Base>) hooks |= 4;
+            if constexpr (!std::is_same_v<decltype(&T::late_update), Base>)
+                hooks |= hook_bit(FrameHook::LateUpdate);
         } else {
-            hooks |= 4;
+            hooks |= hook_bit(FrameHook::LateUpdate);
         }
         return hooks;
     }

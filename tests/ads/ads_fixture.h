@@ -58,7 +58,7 @@ protected:
         settings.ad_units.banner = {kBannerUnit};
         settings.ad_units.interstitial = {kInterstitialUnit};
         settings.ad_units.rewarded = {kRewardedUnit};
-        make_game_engine({.finger = false, .physics = false, .audio = false, .ad_network = true});
+        make_game_engine({.pointer = false, .physics = false, .audio = false, .ad_network = true});
     }
 
     void TearDown() override { end_game_test(); }

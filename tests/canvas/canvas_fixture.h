@@ -15,6 +15,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "tests/support/ui_canvas.h"
 
 namespace canvastest {
 
@@ -29,12 +30,7 @@ protected:
     void run_for(double seconds) { step(static_cast<int>(seconds / FRAME + 0.5)); }
 
     cv::SceneObject& make_canvas(const std::string& name) {
-        cv::SceneObject& o = scene_.create_object(name);
-        o.set_layer(cv::kUiLayer);
-        o.add_component<cv::ui::Canvas>();
-        o.add_component<cv::ui::CanvasScaler>();
-        o.add_component<cv::ui::RectTransform>();
-        return o;
+        return test_support::make_root_canvas(scene_, name);
     }
 
     // A full-screen container under the canvas.

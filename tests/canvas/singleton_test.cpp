@@ -123,6 +123,20 @@ TEST_F(DataAssets, SeveralGiveTheErrorLineAndTheFirstAdded) {
     EXPECT_EQ(DataAssetResources::LoadAll<ProbeTuning>().size(), 2u);
 }
 
+// A new run in the same process forgets what every type kept, whether read or set.
+TEST_F(DataAssets, ForgettingAllKeptActsAsInitForEachType) {
+    DataAssetResources::Add(std::make_shared<ProbeTuning>(1));
+    ASSERT_EQ(ProbeTuning::Instance().value_or(nullptr)->Value, 1);
+    DataAssetResources::Clear();
+    DataAssetResources::Add(std::make_shared<ProbeTuning>(2));
+    DataAssetResources::ForgetKeptInstances();
+    EXPECT_EQ(ProbeTuning::Instance().value_or(nullptr)->Value, 2);
+
+    ProbeTuning::SetInstance(std::make_shared<ProbeTuning>(99));
+    DataAssetResources::ForgetKeptInstances();
+    EXPECT_EQ(ProbeTuning::Instance().value_or(nullptr)->Value, 2);
+}
+
 TEST_F(DataAssets, TheSetterReplacesTheKeptAsset) {
     DataAssetResources::Add(std::make_shared<ProbeTuning>(1));
     ProbeTuning::SetInstance(std::make_shared<ProbeTuning>(99));

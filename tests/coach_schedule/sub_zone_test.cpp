@@ -26,6 +26,8 @@ class SubZoneMoveTest : public ZoneTest {
 protected:
     void SetUp() override {
         ZoneTest::SetUp();
+        // After the test has begun, which drops what the game's static events still held.
+        arrived_ = ShootZoneManager::ZoneTransformationCompleted.listen([this] { ++arrivals_; });
         Store("zone_index", 2);
         Store("current_sub_zone", 2);
         StartGame();
@@ -45,8 +47,7 @@ protected:
     }
 
     int arrivals_ = 0;
-    cv::ScopedSubscription arrived_ =
-        ShootZoneManager::ZoneTransformationCompleted.listen([this] { ++arrivals_; });
+    cv::ScopedSubscription arrived_;
     const ShootSubZone* target_ = nullptr;
     glm::vec3 start_{0.0f};
 };

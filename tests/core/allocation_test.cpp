@@ -87,7 +87,7 @@ TEST_F(CoreTest, SteadyFramesAllocateNothing) {
     EXPECT_GT(timed, 0u);
     EXPECT_EQ(raised, 50u * 130u);
     EXPECT_EQ(until, 0u);
-    EXPECT_EQ(scene().listed(0), 50u);
+    EXPECT_EQ(scene().listed(cv::FrameHook::Update), 50u);
     (void)s;
 }
 

@@ -157,7 +157,7 @@ TEST_F(DestroyTest, ObjectCreatedUnderADestroyedParentIsBornDestroyed) {
     EXPECT_TRUE(capture.contains("destroyed", cv::log::Level::Error));
     run_frames(3);
     EXPECT_TRUE(trace_.lines().empty());
-    EXPECT_EQ(scene().listed(0), 0u);
+    EXPECT_EQ(scene().listed(cv::FrameHook::Update), 0u);
 }
 
 TEST_F(DestroyTest, MovingUnderADestroyedParentIsRefused) {

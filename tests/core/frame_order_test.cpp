@@ -1,7 +1,9 @@
 // The frame's order, as engine.h writes it down, recorded from components, a module and routines.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core_fixture.h"
@@ -102,6 +104,44 @@ TEST(ModuleOrderTest, ModulesRunInTheOrderTheyWereAddedPhaseByPhase) {
               (Lines{"m1.poll_input", "m2.poll_input", "m1.before_physics", "m2.before_physics", "m1.physics",
                      "m2.physics", "m1.after_update", "m2.after_update", "m1.draw", "m2.draw"}));
     EXPECT_NE(engine.module<TraceModule>(), nullptr);
+}
+
+// Each phase's wall time is charged to that phase, the draw step's included: a module that sleeps
+// in every phase shows at least that sleep in each. Only lower bounds: a busy machine oversleeps.
+class SleepyModule : public cv::EngineModule {
+public:
+    static constexpr std::chrono::milliseconds kInput{1}, kPhysics{2}, kUpdate{3}, kDraw{4};
+    void poll_input() override { std::this_thread::sleep_for(kInput); }
+    void physics(float) override { std::this_thread::sleep_for(kPhysics); }
+    void after_update(float, float) override { std::this_thread::sleep_for(kUpdate); }
+    void draw() override { std::this_thread::sleep_for(kDraw); }
+};
+
+TEST(PhaseTimesTest, EachPhaseIsTimedWhereItRuns) {
+    cv::Engine engine;
+    engine.add_module<SleepyModule>();
+    const auto seconds = [](std::chrono::milliseconds ms) {
+        return std::chrono::duration<double>(ms).count();
+    };
+    cv::Engine::PhaseTimes sum;
+    for (int frame = 0; frame < 2; ++frame) {
+        engine.frame(0.02);  // one step each
+        const cv::Engine::PhaseTimes& last = engine.last_frame_times();
+        EXPECT_GE(last.input, seconds(SleepyModule::kInput)) << "frame " << frame;
+        EXPECT_GE(last.physics, seconds(SleepyModule::kPhysics)) << "frame " << frame;
+        EXPECT_GE(last.update, seconds(SleepyModule::kUpdate)) << "frame " << frame;
+        EXPECT_GE(last.draw, seconds(SleepyModule::kDraw)) << "frame " << frame;
+        sum.input += last.input;
+        sum.physics += last.physics;
+        sum.update += last.update;
+        sum.draw += last.draw;
+    }
+    const cv::Engine::PhaseTimes& total = engine.total_times();
+    EXPECT_DOUBLE_EQ(total.input, sum.input);
+    EXPECT_DOUBLE_EQ(total.physics, sum.physics);
+    EXPECT_DOUBLE_EQ(total.update, sum.update);
+    EXPECT_DOUBLE_EQ(total.draw, sum.draw);
+    EXPECT_DOUBLE_EQ(total.total(), sum.input + sum.physics + sum.update + sum.draw);
 }
 
 // Physics steps per frame for a sequence of frame times.

@@ -250,7 +250,8 @@ TEST_F(StartTest, ComponentThatDisablesItselfInStartDoesNotUpdate) {
     trace_.clear();
     run_frames(3);
     EXPECT_EQ(trace_.lines(), (Lines{"A.start", "A.disable"}));
-    for (int hook = 0; hook < 3; ++hook) EXPECT_EQ(scene().listed(hook), 0u) << "hook " << hook;
+    for (const cv::FrameHook hook : cv::kFrameHooks)
+        EXPECT_EQ(scene().listed(hook), 0u) << "hook " << static_cast<int>(hook);
 
     a.set_enabled(true);
     run_frames(1);
@@ -314,7 +315,7 @@ TEST_P(UpdateOnceTest, ToggledDuringTheWalkUpdatesOncePerFrame) {
     toggler.clear_actions();
     run_frames(1);
     EXPECT_EQ(toggled.count(HookId::Update) - before, 2);
-    EXPECT_EQ(scene().listed(0), 2u);
+    EXPECT_EQ(scene().listed(cv::FrameHook::Update), 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -377,7 +378,7 @@ private:
 struct ListCase {
     const char* name;
     std::function<cv::Component&(cv::SceneObject&, Counts&)> add;
-    std::size_t listed[3];
+    std::size_t listed[cv::kFrameHookCount];  // at each hook_slot
 };
 void PrintTo(const ListCase& c, std::ostream* os) {
     *os << c.name;
@@ -385,7 +386,11 @@ void PrintTo(const ListCase& c, std::ostream* os) {
 
 class ListedTest : public CoreTest, public ::testing::WithParamInterface<ListCase> {
 protected:
-    std::vector<std::size_t> listed() { return {scene().listed(0), scene().listed(1), scene().listed(2)}; }
+    std::vector<std::size_t> listed() {
+        std::vector<std::size_t> out;
+        for (const cv::FrameHook hook : cv::kFrameHooks) out.push_back(scene().listed(hook));
+        return out;
+    }
 };
 
 TEST_P(ListedTest, OnlyOverridersAreListed) {
@@ -398,9 +403,9 @@ TEST_P(ListedTest, OnlyOverridersAreListed) {
 
     run_frames(2);  // the second frame holds one physics step
     EXPECT_EQ(listed(), expected);
-    EXPECT_EQ(counts.update, c.listed[0] ? 2 : 0);
-    EXPECT_EQ(counts.fixed, c.listed[1] ? 1 : 0);
-    EXPECT_EQ(counts.late, c.listed[2] ? 2 : 0);
+    EXPECT_EQ(counts.update, c.listed[cv::hook_slot(cv::FrameHook::Update)] ? 2 : 0);
+    EXPECT_EQ(counts.fixed, c.listed[cv::hook_slot(cv::FrameHook::FixedUpdate)] ? 1 : 0);
+    EXPECT_EQ(counts.late, c.listed[cv::hook_slot(cv::FrameHook::LateUpdate)] ? 2 : 0);
 
     comp.set_enabled(false);
     EXPECT_EQ(listed(), none);

@@ -12,10 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "game/game_flow/GameEngine.h"
 #include "game/presentation/SpriteSoBase.h"
-#include "game/services/DeviceHaptics.h"
-#include "game/services/TapticBrask.h"
-#include "platform/audio/audio_device.h"
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -51,16 +49,11 @@ protected:
         cv::Store::set_current(store_.get());
         cv::sdk::services().reset();
         cv::sdk::services().event_log.open(data_.path());
-        DeviceHaptics::Reset();
-        TapticBrask::ResetDesktopClient();
-        engine_ = std::make_unique<cv::Engine>();
+        ResetGameStatics();
+        engine_ = MakeGameEngine({.physics = false, .http = true});
         cv::sdk::services().event_log.set_clock([e = engine_.get()] { return e->clock().time; });
-        pointer_ = &engine_->add_module<cv::PointerInput>(engine_->clock());
-        pointer_->set_screen_size({cv::HEADLESS_SCREEN_WIDTH, cv::HEADLESS_SCREEN_HEIGHT});
+        pointer_ = engine_->module<cv::PointerInput>();
         finger_ = &pointer_->emplace_source<cv::ManualPointerSource>();
-        engine_->add_module<cv::TweenManager>();
-        engine_->add_module<cv::AudioDevice>(cv::AudioDeviceOptions{cv::AudioMode::Silent});
-        engine_->add_module<cv::Http>();
     }
 
     ~FeedbackTest() override {
@@ -69,8 +62,7 @@ protected:
         cv::sdk::services().reset();
         cv::Store::set_current(nullptr);
         store_.reset();
-        DeviceHaptics::Reset();
-        TapticBrask::ResetDesktopClient();
+        ResetGameStatics();
         cv::application() = savedApp_;
     }
 

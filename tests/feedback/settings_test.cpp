@@ -5,6 +5,8 @@
 #include <string>
 
 #include "feedback_scene.h"
+#include "game/services/DeviceHaptics.h"
+#include "game/services/TapticBrask.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"

@@ -12,8 +12,18 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "game/coach_schedule/ShootZoneManager.h"
+#include "game/progression/CurrencyManager.h"
+#include "game/services/AdManager.h"
+#include "game/services/App.h"
+#include "game/services/BraskInputManager.h"
+#include "game/services/DeviceHaptics.h"
+#include "game/services/GameConstants.h"
+#include "game/shooting/Ball.h"
+#include "game/shooting/InputManager.h"
 #include "game_flow_fixture.h"
 
 namespace flow_test {
@@ -170,6 +180,46 @@ TEST_F(HeadlessRunTest, TheSameSeedAndScriptGiveTheSameReportByteForByte) {
     ASSERT_FALSE(a.empty());
     EXPECT_EQ(a, read_bytes(*second.report));
     EXPECT_EQ(read_bytes(first.dataDir / "events.jsonl"), read_bytes(second.dataDir / "events.jsonl"));
+}
+
+// A run starts from the game's statics as a fresh process has them, whatever came before it in the
+// process, and leaves them so for the next.
+TEST_F(HeadlessRunTest, ARunNeitherSeesNorLeavesStateInTheGamesStatics) {
+    const RunOptions fresh = Options("fresh", kHoldScript);
+    ASSERT_EQ(Run(fresh).status, 0);
+
+    // What an earlier run or a caller may leave: listeners of the static events, the regional
+    // build's flag, the haptics switched off.
+    int stale = 0;
+    (void)StateMachine::OnStateChanged.subscribe([&stale](State*) { ++stale; });
+    (void)BraskGameManager::OnLevelStart.subscribe([&stale] { ++stale; });
+    GameConstants::IsChineseBuild = true;
+    DeviceHaptics::SetTapticOn(false);
+    const RunOptions again = Options("again", kHoldScript);
+    ASSERT_EQ(Run(again).status, 0);
+    EXPECT_EQ(stale, 0) << "a listener from before the run heard it";
+    EXPECT_EQ(read_bytes(*again.report), read_bytes(*fresh.report));
+    EXPECT_EQ(read_bytes(again.dataDir / "events.jsonl"), read_bytes(fresh.dataDir / "events.jsonl"));
+
+    // The run's start-up set these; its scene's components registered these.
+    EXPECT_FALSE(App::IsCrashAnalyticsReady);
+    EXPECT_FALSE(AdManager::IsInitialized());
+    EXPECT_FALSE(GameConstants::IsChineseBuild);
+    EXPECT_TRUE(DeviceHaptics::TapticOn());
+    EXPECT_EQ(GameManager::Instance, nullptr);
+    EXPECT_EQ(StateMachine::Instance, nullptr);
+    EXPECT_EQ(InputManager::Module, nullptr) << "it pointed into the run's content";
+    const std::pair<const char*, std::size_t> events[] = {
+        {"OnStateChanged", StateMachine::OnStateChanged.subscriber_count()},
+        {"OnLevelStart", BraskGameManager::OnLevelStart.subscriber_count()},
+        {"OnLevelLoaded", GameManager::OnLevelLoaded.subscriber_count()},
+        {"OnUpgraded", GameManager::OnUpgraded.subscriber_count()},
+        {"ZoneChanged", ShootZoneManager::ZoneChanged.subscriber_count()},
+        {"MoneyUpdate", CurrencyManager::MoneyUpdate.subscriber_count()},
+        {"SuccessBasket", Ball::SuccessBasket.subscriber_count()},
+        {"OnDown", BraskInputManager::OnDown.subscriber_count()},
+    };
+    for (const auto& [name, count] : events) EXPECT_EQ(count, 0u) << name;
 }
 
 // Refused before the run starts: exit 2, a message naming the problem, no report, no save file.

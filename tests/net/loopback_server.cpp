@@ -46,6 +46,12 @@ bool LoopbackServer::start() {
     port_ = server_.bind_to_any_port("127.0.0.1");
     if (port_ <= 0) return false;
     listener_ = std::thread([this] { server_.listen_after_bind(); });
+    // httplib's stop() does nothing until the listen loop has begun, so a test that stops at once
+    // would join a listener that never ends: return only once it runs.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!server_.is_running() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     watchdog_ = std::thread([this] {
         std::unique_lock lock(mutex_);
         if (!changed_.wait_for(lock, max_life_, [this] { return stopping_; })) {

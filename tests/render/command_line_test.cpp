@@ -49,6 +49,7 @@ TEST_F(CommandLine, ScreenshotsAndFrameFiguresOfAWindowedRun) {
     EXPECT_EQ(frames["frames"], frames["samples"].size());
     EXPECT_GT(frames["summary"]["draw_calls"]["p50"].get<double>(), 0) << "the scene and the UI were drawn";
     EXPECT_GT(frames["summary"]["triangles"]["max"].get<double>(), 100);
+    EXPECT_GT(frames["summary"]["draw_ms"]["p50"].get<double>(), 0) << "the engine's draw step was timed";
     EXPECT_GE(frames["summary"]["frame_ms"]["max"].get<double>(),
               frames["summary"]["frame_ms"]["p99"].get<double>());
     EXPECT_GE(frames["summary"]["frame_ms"]["p99"].get<double>(),

@@ -103,6 +103,20 @@ TEST_F(WindowLoop, IdleFramesAllocateNothing) {
                                           per_frame.begin(), per_frame.begin() + 10));
 }
 
+// The window draws in the engine's draw step, so the engine's draw time is the drawing's: an empty
+// step takes well under a microsecond, the scene and the UI far more.
+TEST_F(WindowLoop, TheWindowDrawsInTheEnginesDrawStep) {
+    REQUIRE_DISPLAY();
+    std::vector<double> draws;
+    draws.reserve(64);
+    ASSERT_EQ(Run(0.5, [&](std::uint64_t,
+                           double) { draws.push_back(cv::Engine::current().last_frame_times().draw); }),
+              0)
+        << err_;
+    ASSERT_FALSE(draws.empty());
+    for (std::size_t i = 0; i < draws.size(); ++i) EXPECT_GT(draws[i], 10e-6) << "frame " << i + 1;
+}
+
 TEST_F(WindowLoop, TouchAndSpaceDriveThePointerAndEscapePauses) {
     REQUIRE_DISPLAY();
     struct Seen {

@@ -23,11 +23,7 @@
 #include <system_error>
 
 #include "content/GameContent.h"
-#include "game/services/AdManager.h"
-#include "game/services/App.h"
-#include "game/services/DeviceHaptics.h"
-#include "game/services/GameConstants.h"
-#include "platform/audio/audio_device.h"
+#include "game/game_flow/GameEngine.h"
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -36,7 +32,6 @@
 #include "platform/input/pointer_input.h"
 #include "platform/input/pointer_source.h"
 #include "platform/physics/physics_world.h"
-#include "platform/sdk/ad_network.h"
 #include "platform/sdk/event_log.h"
 #include "platform/sdk/services.h"
 #include "platform/store/store.h"
@@ -46,19 +41,14 @@
 
 namespace test_support {
 
-// The engine modules make_game_engine() adds, in this order; the defaults suit most game tests.
-struct GameModules {
-    bool finger = true;  // pointer input on the headless screen, with a hand-driven finger
-    bool tweens = true;
-    bool physics = true;
-    bool audio = true;        // silent
-    bool ad_network = false;  // the simulated ad network, pumped every frame
-};
+// The engine modules make_game_engine() adds: the game's own (MakeGameEngine); with the pointer
+// input comes a hand-driven finger.
+using GameModules = GameEngineOptions;
 
 // Tweens only: for scenes that need no input, physics or sound.
-inline constexpr GameModules kTweensOnly{.finger = false, .tweens = true, .physics = false, .audio = false};
+inline constexpr GameModules kTweensOnly{.pointer = false, .tweens = true, .physics = false, .audio = false};
 // No module at all: components placed by hand.
-inline constexpr GameModules kBareEngine{.finger = false, .tweens = false, .physics = false, .audio = false};
+inline constexpr GameModules kBareEngine{.pointer = false, .tweens = false, .physics = false, .audio = false};
 
 class GameScene {
 public:
@@ -80,7 +70,7 @@ public:
         store_ = cv::Store::open_in_memory();
         cv::Store::set_current(store_.get());
         cv::sdk::services().reset();
-        reset_game_statics();
+        ResetGameStatics();
     }
 
     // What the tests that tap through the game's screens share: begin_game_test(), Android 1.0,
@@ -107,8 +97,7 @@ public:
     }
 
     [[nodiscard]] cv::Result<void> start_game(const GameModules& modules = {}) {
-        auto loaded = load_game_content();
-        if (!loaded) return loaded;
+        CV_TRY(load_game_content());
         make_game_engine(modules);
         spawn_game_scene();
         run_game_frames(1);
@@ -116,27 +105,16 @@ public:
     }
 
     [[nodiscard]] cv::Result<void> load_game_content() {
-        auto loaded = LoadGameContent();
-        if (!loaded) return cv::Error{loaded.error()};
-        content_ = std::move(loaded).value();
+        content_ = CV_TRY(LoadGameContent());
         return {};
     }
 
     void make_game_engine(const GameModules& modules = {}) {
-        engine_ = std::make_unique<cv::Engine>();
+        engine_ = MakeGameEngine(modules);
         cv::sdk::services().event_log.set_clock([e = engine_.get()] { return e->clock().time; });
-        finger_ = nullptr;
-        world_ = nullptr;
-        if (modules.finger) {
-            auto& pointer = engine_->add_module<cv::PointerInput>(engine_->clock());
-            pointer.set_screen_size({cv::HEADLESS_SCREEN_WIDTH, cv::HEADLESS_SCREEN_HEIGHT});
-            finger_ = &pointer.emplace_source<cv::ManualPointerSource>();
-        }
-        if (modules.tweens) engine_->add_module<cv::TweenManager>();
-        if (modules.physics) world_ = &engine_->add_module<cv::PhysicsWorld>(*engine_);
-        if (modules.audio)
-            engine_->add_module<cv::AudioDevice>(cv::AudioDeviceOptions{cv::AudioMode::Silent});
-        if (modules.ad_network) engine_->add_module<cv::sdk::AdNetworkModule>();
+        cv::PointerInput* pointer = engine_->module<cv::PointerInput>();
+        finger_ = pointer ? &pointer->emplace_source<cv::ManualPointerSource>() : nullptr;
+        world_ = engine_->module<cv::PhysicsWorld>();
     }
 
     // Needs the content and the engine.
@@ -178,7 +156,7 @@ public:
         world_ = nullptr;
         content_.reset();
         cv::sdk::services().reset();  // closes the event log
-        reset_game_statics();
+        ResetGameStatics();
         cv::Store::set_current(nullptr);
         store_.reset();
         cv::application() = savedApp_;
@@ -189,18 +167,10 @@ protected:
     std::unique_ptr<cv::Store> store_;
     std::unique_ptr<GameContent> content_;
     std::unique_ptr<cv::Engine> engine_;
-    cv::ManualPointerSource* finger_ = nullptr;  // with GameModules::finger
+    cv::ManualPointerSource* finger_ = nullptr;  // with GameModules::pointer
     cv::PhysicsWorld* world_ = nullptr;          // with GameModules::physics
 
 private:
-    // What one test's game leaves behind for the next one in the same program.
-    static void reset_game_statics() {
-        AdManager::ResetStatics();
-        DeviceHaptics::Reset();
-        App::IsCrashAnalyticsReady = false;
-        GameConstants::IsChineseBuild = false;
-    }
-
     bool begun_ = false;
 };
 

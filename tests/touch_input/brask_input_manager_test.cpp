@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/game_flow/GameEngine.h"
 #include "game/services/BraskInputManager.h"
 #include "touch_fixture.h"
 
@@ -29,16 +30,8 @@ protected:
         listen(BraskInputManager::OnDoubleClick, "double");
         engine_.scene().create_object("hub").add_component<BraskInputManager>();
     }
-    void TearDown() override {
-        // The hub's events and flags are static: leave them as a fresh game would find them.
-        for (cv::Event<glm::vec2>* e :
-             {&BraskInputManager::OnDown, &BraskInputManager::OnHold, &BraskInputManager::OnUp,
-              &BraskInputManager::OnSwipe, &BraskInputManager::OnDoubleClick}) {
-            e->clear();
-        }
-        BraskInputManager::GetInput = true;
-        BraskInputManager::IsDown = false;
-    }
+    // The hub's events and flags are static: leave them as a fresh game would find them.
+    void TearDown() override { ResetGameStatics(); }
 
     void listen(cv::Event<glm::vec2>& event, const char* what) {
         (void)event.subscribe([this, what](glm::vec2 v) {

@@ -65,6 +65,25 @@ TEST(FrameStats, SummaryAndFileHoldEveryFigure) {
     EXPECT_FALSE(bad.ok());
 }
 
+// The input poll counts as update; each other phase keeps its own column.
+TEST(FrameStats, GameFrameSampleTakesTheEnginesPhases) {
+    const cv::Engine::PhaseTimes phases{.input = 0.0005, .physics = 0.002, .update = 0.003, .draw = 0.004};
+    const FrameSample s = GameFrameSample(1.25, phases, 16.5, 7, 1234);
+    // Every expected value is exact in a float.
+    const struct {
+        const char* column;
+        double got;
+        double expected;
+    } columns[] = {{"time", s.time, 1.25},
+                   {"update_ms", s.updateMs, 3.5},
+                   {"physics_ms", s.physicsMs, 2.0},
+                   {"draw_ms", s.drawMs, 4.0},
+                   {"frame_ms", s.frameMs, 16.5},
+                   {"draw_calls", static_cast<double>(s.drawCalls), 7},
+                   {"triangles", static_cast<double>(s.triangles), 1234}};
+    for (const auto& c : columns) EXPECT_DOUBLE_EQ(c.got, c.expected) << c.column;
+}
+
 TEST(WindowOptions, WindowSizes) {
     struct Case {
         const char* text;
