@@ -14,12 +14,15 @@
 #include "game/game_flow/EnvironmentChanger.h"
 #include "game/league/Opponent.h"
 #include "game/league/OpponentTeamManager.h"
+#include "game/league/ScrollerController.h"
+#include "game/league/TeamSelectionManager.h"
 #include "game/players/UserTotalPointDataStore.h"
 #include "game/presentation/SettingsType.h"
 #include "game/progression/AccuracyUpgrader.h"
 #include "game/progression/CurrencyManager.h"
 #include "game/progression/IncomeUpgrader.h"
 #include "game/progression/StaminaUpgrader.h"
+#include "game/progression/SuccessCanvasController.h"
 #include "game/progression/UpgradeButtonModeManager.h"
 #include "game/progression/UpgradeCanvasController.h"
 #include "game/services/AdUtility.h"
@@ -68,6 +71,13 @@ const SavedKey kSavedKeys[] = {
     {"SettingsTypeKey(SettingsType::Music)", std::string(SettingsTypeKey(SettingsType::Music)), "Music"},
     {"SettingsTypeKey(SettingsType::Haptic)", std::string(SettingsTypeKey(SettingsType::Haptic)), "Haptic"},
     {"AdUtility::FREE_REWARDED_PREF", AdUtility::FREE_REWARDED_PREF, "FreeRewarded"},
+    {"TeamSelectionManager::SelectedTeamPrefKey", std::string(TeamSelectionManager::SelectedTeamPrefKey),
+     "selected_team"},
+    {"TeamSelectionManager::TransferOfferCounterPrefKey",
+     std::string(TeamSelectionManager::TransferOfferCounterPrefKey), "offer_counter"},
+    {"ScrollerController::PlayerLastIndexPref", std::string(ScrollerController::PlayerLastIndexPref),
+     "Player_Last_Index"},
+    {"SuccessCanvasController::FIRST_WIN_PREF", SuccessCanvasController::FIRST_WIN_PREF, "first_win"},
 };
 
 TEST(SavedKeys, KeepTheirTextsForExistingSaves) {
