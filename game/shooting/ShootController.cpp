@@ -53,14 +53,18 @@ void ShootController::Shoot(StateMachine& machine) {
     // The clip the animation started from decides how soon the hand lets go.
     const float delay =
         _animationController ? _animationController->GetShootDelay() : PlayerAnimationController::SHOOT_DELAY;
-    StateMachine* target = &machine;
-    _animationDelayTween =
-        cv::tween::delayed_call(delay, [this, target, isNextShootFail, isNextShootPerfect] {
-            // Only now does the shot count as an attempt.
-            if (::PlayerStats* stats = _player ? _player->PlayerStats() : nullptr) stats->UpdateShootCount();
-            const glm::vec3 targetPos = GetTargetPos(*target, isNextShootFail, isNextShootPerfect);
-            InitBallAndThrow(isNextShootFail, isNextShootPerfect, targetPos);
-        }).set_link(lifetime());
+    // The machine waits in a member, so the callback holds `this` and the two flags and fits the
+    // callback's own storage: a shot allocates nothing for its delay. There is one state machine,
+    // so a second shot before the first one's throw names the same.
+    _shotMachine = &machine;
+    _animationDelayTween = cv::tween::delayed_call(delay, [this, isNextShootFail, isNextShootPerfect] {
+                               // Only now does the shot count as an attempt.
+                               if (::PlayerStats* stats = _player ? _player->PlayerStats() : nullptr)
+                                   stats->UpdateShootCount();
+                               const glm::vec3 targetPos =
+                                   GetTargetPos(*_shotMachine, isNextShootFail, isNextShootPerfect);
+                               InitBallAndThrow(isNextShootFail, isNextShootPerfect, targetPos);
+                           }).set_link(lifetime());
 }
 
 glm::vec3 ShootController::GetTargetPos(const StateMachine& machine, bool isNextShootFail,

@@ -54,6 +54,7 @@ private:
     ShootAccuracyController* _accuracyController = nullptr;
     PlayerAnimationController* _animationController = nullptr;
     PlayerSweatingController* _sweatingController = nullptr;
+    StateMachine* _shotMachine = nullptr;  // the machine of the pending throw
     cv::Tween _animationDelayTween;
     cv::WeakRef<Ball> _lastThrownBall;
 };
