@@ -19,6 +19,9 @@ constexpr glm::vec4 kMoneyGreen{0.42f, 0.95f, 0.45f, 1.0f};
 cv::ui::Text& WorldText(cv::SceneObject& parent, const std::string& name, const std::string& text,
                         glm::vec4 color) {
     cv::SceneObject& o = parent.scene().create_object(name, &parent);
+    // Hidden until its first basket: at full size it would stand at the court's centre, where the
+    // versus view looks.
+    o.transform().set_local_scale(glm::vec3(0.0f));
     auto& t = o.add_component<cv::ui::Text>();
     t.set_text(text);
     t.set_font_size(1.0f);

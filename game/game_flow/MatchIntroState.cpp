@@ -4,6 +4,7 @@
 #include "game/game_flow/CameraManager.h"
 #include "game/game_flow/GameManager.h"
 #include "game/game_flow/StateMachine.h"
+#include "game/league/TeamSelectionManager.h"
 #include "game/progression/CurrencyCanvasController.h"
 #include "game/services/AdManager.h"
 #include "game/services/RemoteConfigUtility.h"
@@ -16,6 +17,8 @@ MatchIntroState::~MatchIntroState() = default;
 
 void MatchIntroState::OnStateEnter(StateMachine& machine) {
     if (CameraManager::Instance) CameraManager::Instance->SetCamera(m_introCam);
+    // The match level spawns a fresh user: dress it in the team's kit, as training does.
+    if (TeamSelectionManager::Instance) TeamSelectionManager::Instance->ApplyTeamJersey();
     if (auto* currency = CurrencyCanvasController::Instance()) {
         currency->Show();
         currency->UpdateMoneyUI();

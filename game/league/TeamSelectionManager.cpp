@@ -196,6 +196,10 @@ void TeamSelectionManager::ApplyTeamLook() const {
     DressUser(*_teamInfo);
 }
 
+void TeamSelectionManager::ApplyTeamJersey() const {
+    if (_teamInfo) DressUser(*_teamInfo);
+}
+
 void TeamSelectionManager::SentEvent(const OpponentTeamData& selectedTeamInfo, int cash) const {
     OrvellEvents::SelectTeam(selectedTeamInfo.name, cash, _offerIndex);
 }

@@ -66,6 +66,8 @@ public:
     void SentEvent(const OpponentTeamData& selectedTeamInfo, int cash) const;
     // The team's look on the current level: its court surface and the user's jersey.
     void ApplyTeamLook() const;
+    // The user's jersey alone, for a court that is not the user's home (the match level).
+    void ApplyTeamJersey() const;
     // Authoring aid: stores the team's id as the user's team.
     static void test(const OpponentTeamData& asd);
 
