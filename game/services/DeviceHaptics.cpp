@@ -40,9 +40,11 @@ void DeviceHaptics::Play(Feedback feedback) {
     Count(_requested, feedback);
     if (!_tapticOn || cv::application().is_editor()) return;
     Count(_produced, feedback);
+    cv::sdk::EventLog& log = cv::sdk::services().event_log;
+    // A held meter taps every few frames: build no line for a log that records nothing.
+    if (!log.is_open()) return;
     const std::string_view kind = feedback == Feedback::Success ? "pattern" : "impact";
-    cv::sdk::services().event_log.append(SERVICE, kind, FeedbackName(feedback), std::nullopt,
-                                         nlohmann::ordered_json::object());
+    log.append(SERVICE, kind, FeedbackName(feedback), std::nullopt, nlohmann::ordered_json::object());
 }
 
 void DeviceHaptics::Reset() {

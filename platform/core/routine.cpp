@@ -6,6 +6,48 @@
 
 namespace cv {
 
+namespace {
+
+// Frame sizes rounded up to 64 bytes, one free list each, up to 2 KiB; larger frames go to the heap.
+// Routines live on the main thread only. Freed frames are kept for the next routine of their size;
+// the lists never shrink, so they hold at most the most frames of each size alive at once.
+constexpr std::size_t kFrameGrain = 64;
+constexpr std::size_t kPooledFrameLimit = 2048;
+
+struct FreeFrame {
+    FreeFrame* next;
+};
+
+FreeFrame* g_free_frames[kPooledFrameLimit / kFrameGrain + 1] = {};
+
+std::size_t frame_bucket(std::size_t size) {
+    return (size + kFrameGrain - 1) / kFrameGrain;
+}
+
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    if (size > kPooledFrameLimit) return ::operator new(size);
+    const std::size_t bucket = frame_bucket(size);
+    if (FreeFrame* frame = g_free_frames[bucket]) {
+        g_free_frames[bucket] = frame->next;
+        return frame;
+    }
+    return ::operator new(bucket* kFrameGrain);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    if (!frame) return;
+    if (size > kPooledFrameLimit) {
+        ::operator delete(frame);
+        return;
+    }
+    const std::size_t bucket = frame_bucket(size);
+    auto* free_frame = static_cast<FreeFrame*>(frame);
+    free_frame->next = g_free_frames[bucket];
+    g_free_frames[bucket] = free_frame;
+}
+
 void Routine::promise_type::unhandled_exception() noexcept {
     log::error("A routine threw an exception; it was stopped.");
 }

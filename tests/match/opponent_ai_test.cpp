@@ -157,7 +157,9 @@ TEST_F(OpponentAiTest, ASpentOpponentRestsToARandomLevelEvenAfterTheBuzzer) {
         EXPECT_GE(left[left.size() - 2], target);
         EXPECT_TRUE(std::is_sorted(left.begin(), left.end())) << "one rest step a frame, no wear";
         EXPECT_TRUE(Shooting().IsShootLoopRunning());
-        if (rest >= 3) EXPECT_EQ(StateName(), "MatchFinishState");
+        if (rest >= 3) {
+            EXPECT_EQ(StateName(), "MatchFinishState");
+        }
     }
     const int shotsAfterBuzzer = Shots();
     Seconds(3.0);

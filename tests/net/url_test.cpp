@@ -145,7 +145,9 @@ TEST(IsLoopbackHost, AcceptsOnlyPlainLoopbackHosts) {
         {"http://127.0.0.1\\@evil.com/", false},
         {"http://127.0.0.1 @evil.com/", false},
         {"http://127.0.0.1\t/", false},
-        {"http://l\xC3\xB6calhost/", false},
+        {"http://l\xC3\xB6"
+         "calhost/",
+         false},  // split: "ca" would extend the hex escape
         {"http://", false},
         {"", false},
         {"http:///x", false},
