@@ -1,8 +1,5 @@
 #include "game/shooting/BallHoopSubscriber.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "game/game_flow/StateMachine.h"
 #include "game/shooting/Basket.h"
 #include "platform/core/scene_object.h"
@@ -19,18 +16,12 @@ void BallHoopSubscriber::SubscribeToHoop() {
     if (!net) return;
     _hoopCloth = net->weak_ref<cv::Cloth>();
     _clothSphereColliderPair = {_ballCollider, nullptr};
-    std::vector<cv::ClothSphereColliderPair> pairs = net->sphere_collider_pairs();
-    pairs.push_back(_clothSphereColliderPair);
-    net->set_sphere_collider_pairs(std::move(pairs));
+    net->add_sphere_collider_pair(_clothSphereColliderPair);
 }
 
 void BallHoopSubscriber::DeSubscribeToHoop() {
     cv::Cloth* net = _hoopCloth.get();
     if (!net) return;
-    std::vector<cv::ClothSphereColliderPair> pairs = net->sphere_collider_pairs();
     // Once, as a list removal does: a ball that passed the hoop point twice stays listed once more.
-    const auto it = std::find(pairs.begin(), pairs.end(), _clothSphereColliderPair);
-    if (it == pairs.end()) return;
-    pairs.erase(it);
-    net->set_sphere_collider_pairs(std::move(pairs));
+    net->remove_sphere_collider_pair(_clothSphereColliderPair);
 }

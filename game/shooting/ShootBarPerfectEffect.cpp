@@ -11,20 +11,24 @@ void ShootBarPerfectEffect::PerfectEffect(float whiteFillAmount) {
 void ShootBarPerfectEffect::EnablePerfectEffect(float whiteFillAmount) {
     _perfectEffectSeq.kill();
     if (!m_greenEffectImage) return;
-    cv::ui::Image* image = m_greenEffectImage;
-    const cv::Lifetime imageLife = image->lifetime();
+    _imageLife = m_greenEffectImage->lifetime();
     _perfectEffectSeq = cv::tween::sequence();
     SetAlpha(m_maxAlphaAmount);
-    // Sweep and fade run together; the fade waits a moment so the full bar is seen.
+    // Sweep and fade run together; the fade waits a moment so the full bar is seen. The steps hold
+    // only this (the sequence ends with it): a bigger capture would allocate on every perfect shot.
     _perfectEffectSeq
         .insert(0.0f, cv::tween::value_float(whiteFillAmount, 1.0f, m_fillDuration,
-                                             [image, imageLife](float fill) {
-                                                 if (!imageLife.expired()) image->set_fill_amount(fill);
+                                             [this](float fill) {
+                                                 if (cv::ui::Image* image = LiveImage())
+                                                     image->set_fill_amount(fill);
                                              }))
         .insert(FADE_DELAY, cv::tween::to_float(
-                                [image, imageLife] { return imageLife.expired() ? 0.0f : image->alpha(); },
-                                [image, imageLife](float alpha) {
-                                    if (!imageLife.expired()) image->set_alpha(alpha);
+                                [this] {
+                                    const cv::ui::Image* image = LiveImage();
+                                    return image ? image->alpha() : 0.0f;
+                                },
+                                [this](float alpha) {
+                                    if (cv::ui::Image* image = LiveImage()) image->set_alpha(alpha);
                                 },
                                 0.0f, m_disappearDuration));
     _perfectEffectSeq.set_link(lifetime());
@@ -34,6 +38,10 @@ void ShootBarPerfectEffect::DisablePerfectEffect() {
     _perfectEffectSeq.kill();
     SetAlpha(0.0f);
     if (m_greenEffectImage) m_greenEffectImage->set_fill_amount(0.0f);
+}
+
+cv::ui::Image* ShootBarPerfectEffect::LiveImage() const {
+    return _imageLife.expired() ? nullptr : m_greenEffectImage;
 }
 
 void ShootBarPerfectEffect::SetAlpha(float alpha) {

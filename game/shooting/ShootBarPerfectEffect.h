@@ -2,6 +2,7 @@
 // The meter's perfect-shot flash: an overlay that sweeps up from the charge of the release to
 // the top and fades away.
 #include "platform/core/component.h"
+#include "platform/core/lifetime.h"
 #include "platform/tween/tween.h"
 
 namespace cv::ui {
@@ -30,5 +31,9 @@ private:
     // The fade starts this long after the sweep.
     static constexpr float FADE_DELAY = 0.2f;
 
+    // The overlay the running effect was started on, while it lives.
+    [[nodiscard]] cv::ui::Image* LiveImage() const;
+
     cv::Sequence _perfectEffectSeq;
+    cv::Lifetime _imageLife;
 };

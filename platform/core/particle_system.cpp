@@ -23,22 +23,20 @@ long long crossings(float from, float to, float at, float cycle, bool looping) {
     return before(to) - before(from);
 }
 
-void collect(SceneObject& object, std::vector<ParticleSystem*>& out) {
-    for (ParticleSystem* ps : object.get_components<ParticleSystem>()) out.push_back(ps);
-    for (std::size_t i = 0; i < object.child_count(); ++i) collect(object.child(i), out);
+// Visits the systems of an object and of its children, depth first, without gathering them.
+template <typename F>
+void visit(SceneObject& object, F& f) {
+    object.for_each_component<ParticleSystem>(f);
+    for (std::size_t i = 0; i < object.child_count(); ++i) visit(object.child(i), f);
 }
 
 }  // namespace
 
 template <typename F>
 void ParticleSystem::for_each_system(bool with_children, F f) {
-    if (!with_children) {
-        f(*this);
-        return;
-    }
-    std::vector<ParticleSystem*> systems{this};
-    for (std::size_t i = 0; i < object().child_count(); ++i) collect(object().child(i), systems);
-    for (ParticleSystem* ps : systems) f(*ps);
+    f(*this);
+    if (!with_children) return;
+    for (std::size_t i = 0; i < object().child_count(); ++i) visit(object().child(i), f);
 }
 
 float ParticleSystem::cycle() const {

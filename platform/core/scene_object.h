@@ -62,6 +62,10 @@ public:
     T* get_component() const;
     template <typename T>
     std::vector<T*> get_components() const;
+    // Calls f(T&) for each live component of type T, in order, without gathering them; f must not
+    // add or remove components of this object.
+    template <typename T, typename F>
+    void for_each_component(F&& f) const;
     // This object first, then its descendants depth first.
     template <typename T>
     T* get_component_in_children(bool include_inactive = false) const;
@@ -146,6 +150,14 @@ std::vector<T*> SceneObject::get_components() const {
         if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
     }
     return found;
+}
+
+template <typename T, typename F>
+void SceneObject::for_each_component(F&& f) const {
+    for (const auto& c : components_) {
+        if (c->destroyed()) continue;
+        if (auto* t = dynamic_cast<T*>(c.get())) f(*t);
+    }
 }
 
 template <typename T>

@@ -1,5 +1,6 @@
 #include "platform/physics/cloth.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -88,12 +89,25 @@ std::vector<ClothSphereColliderPair> Cloth::sphere_collider_pairs() const {
 void Cloth::set_sphere_collider_pairs(std::vector<ClothSphereColliderPair> pairs) {
     entries_.clear();
     entries_.reserve(pairs.size());
-    for (const ClothSphereColliderPair& p : pairs) {
-        Entry e{p, {}, {}};
-        if (p.first) e.first = p.first->lifetime();
-        if (p.second) e.second = p.second->lifetime();
-        entries_.push_back(std::move(e));
-    }
+    for (const ClothSphereColliderPair& p : pairs) add_sphere_collider_pair(p);
+}
+
+void Cloth::add_sphere_collider_pair(const ClothSphereColliderPair& pair) {
+    Entry e{pair, {}, {}};
+    if (pair.first) e.first = pair.first->lifetime();
+    if (pair.second) e.second = pair.second->lifetime();
+    entries_.push_back(std::move(e));
+}
+
+bool Cloth::remove_sphere_collider_pair(const ClothSphereColliderPair& pair) {
+    const auto it = std::find_if(entries_.begin(), entries_.end(), [&pair](const Entry& e) {
+        const ClothSphereColliderPair read{e.first.expired() ? nullptr : e.pair.first,
+                                           e.second.expired() ? nullptr : e.pair.second};
+        return read == pair;
+    });
+    if (it == entries_.end()) return false;
+    entries_.erase(it);
+    return true;
 }
 
 void Cloth::on_enable() {

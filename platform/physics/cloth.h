@@ -54,6 +54,11 @@ public:
     // The list as last written, with destroyed colliders read as null.
     [[nodiscard]] std::vector<ClothSphereColliderPair> sphere_collider_pairs() const;
     void set_sphere_collider_pairs(std::vector<ClothSphereColliderPair> pairs);
+    // The same as writing the list with one pair appended, or with the first pair equal to it
+    // (destroyed colliders read as null) taken out, without copying it: balls come and go at the
+    // hoop every shot. remove answers whether a pair was found.
+    void add_sphere_collider_pair(const ClothSphereColliderPair& pair);
+    bool remove_sphere_collider_pair(const ClothSphereColliderPair& pair);
 
     // World positions, ring by ring: node (ring r, segment s) is at r * segments + s. Updated after
     // each step; valid until the next one. Before the cloth first enters a world: the authored

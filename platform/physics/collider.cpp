@@ -72,6 +72,11 @@ void Collider::on_disable() {
     if (world_) world_->remove_collider(*this);
 }
 
+void Collider::on_destroy() {
+    // Not through of(): at the engine's end the world may be gone already, and that is no fault.
+    if (PhysicsWorld* world = scene().engine().module<PhysicsWorld>()) world->forget_shape(*this);
+}
+
 void Collider::changed(bool rebuild_body) {
     if (world_ && body_) world_->collider_changed(*this, rebuild_body);
 }

@@ -51,6 +51,7 @@ protected:
 
     void on_enable() override;
     void on_disable() override;
+    void on_destroy() override;
 
     // Derived classes call this after a size change: the world refits the body.
     void shape_changed() { changed(false); }
@@ -77,7 +78,8 @@ private:
     PhysicsWorld* world_ = nullptr;
     PhysicsBody* body_ = nullptr;
     std::uint32_t id_ = 0;
-    std::uint32_t serial_ = 0;  // counts entries into the world; stale events carry an older one
+    std::uint32_t serial_ = 0;           // counts entries into the world; stale events carry an older one
+    mutable bool cloth_fields_ = false;  // the cloths' distance fields around its shape are built
 };
 
 }  // namespace cv

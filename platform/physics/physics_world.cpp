@@ -278,9 +278,8 @@ void PhysicsWorld::add_collider(Collider& c) {
 void PhysicsWorld::remove_collider(Collider& c) {
     if (c.world_ != this) return;
     bt_->tracker.forget(c);
-    // The cloth's distance fields are cached per shape; a shape that changes or goes must not
-    // leave stale ones for whatever takes its address next.
-    bt_->world.getWorldInfo().m_sparsesdf.RemoveReferences(&c.shape());
+    // The cloth's distance fields cached for its shape stay: a pooled ball that leaves and comes
+    // back unchanged finds them again. A size change (fit_shape) or its end (forget_shape) drops them.
     PhysicsBody* b = c.body_;
     c.body_ = nullptr;
     c.world_ = nullptr;
@@ -426,10 +425,91 @@ void PhysicsWorld::remove_cloth(Cloth& cloth) {
     cloths_.pop_back();
 }
 
+void PhysicsWorld::forget_shape(Collider& c) {
+    // The cells are cached per shape address; whatever takes the address next must not find them.
+    bt_->world.getWorldInfo().m_sparsesdf.RemoveReferences(&c.shape());
+    c.cloth_fields_ = false;
+    std::erase_if(cloth_spheres_, [&c](const ClothSphere& s) { return s.shape == &c.shape(); });
+}
+
+void PhysicsWorld::fit_shape(Collider& c, const glm::vec3& scale) {
+    // Only spheres meet cloths, so only they have distance fields.
+    if (!c.is_sphere()) {
+        c.fit_shape(scale);
+        return;
+    }
+    btVector3 low_before, high_before, low, high;
+    const btTransform identity = btTransform::getIdentity();
+    c.shape().getAabb(identity, low_before, high_before);
+    c.fit_shape(scale);
+    c.shape().getAabb(identity, low, high);
+    if (low != low_before || high != high_before) forget_shape(c);
+}
+
+void PhysicsWorld::build_cloth_fields(const Collider& c) {
+    // Bullet builds a sphere's distance-field cells, in the sphere's own frame, the first time a
+    // cloth node comes near each: a spinning ball meets new ones for thousands of frames, each a
+    // heap cell in the middle of play. Build those it will meet at once, when a cloth first lists
+    // it: the cells within reach of its surface, the reach being the thickest cloth's margin
+    // twice (node and leaf) turned any way, and two cells more for the nodes' bounds, which
+    // Bullet fattens by their speed.
+    c.cloth_fields_ = true;
+    btSparseSdf<3>& fields = bt_->world.getWorldInfo().m_sparsesdf;
+    const btCollisionShape* shape = &c.shape();
+    const btScalar radius = static_cast<const btSphereShape*>(shape)->getRadius();
+    // Spheres of one size have the same fields: a pool of balls builds them once and copies them.
+    const auto twin = std::find_if(cloth_spheres_.begin(), cloth_spheres_.end(), [&](const ClothSphere& s) {
+        return s.radius == radius && s.shape != shape;
+    });
+    const btCollisionShape* from = twin == cloth_spheres_.end() ? nullptr : twin->shape;
+    cloth_spheres_.push_back({shape, radius});
+    if (from) {
+        for (int b = 0; b < fields.cells.size(); ++b) {
+            for (const btSparseSdf<3>::Cell* cell = fields.cells[b]; cell; cell = cell->next) {
+                if (cell->pclient != from) continue;
+                auto* copy = new btSparseSdf<3>::Cell(*cell);
+                copy->pclient = shape;
+                copy->hash = btSparseSdf<3>::Hash(cell->c[0], cell->c[1], cell->c[2], shape);
+                btSparseSdf<3>::Cell*& root =
+                    fields.cells[static_cast<int>(copy->hash % fields.cells.size())];
+                copy->next = root;
+                root = copy;
+                ++fields.ncells;
+            }
+        }
+        return;
+    }
+    btScalar thickness = 0;
+    for (const auto& cb : cloths_)
+        thickness = std::max(thickness, cb->soft->getCollisionShape()->getMargin());
+    btVector3 low, high;
+    shape->getAabb(btTransform::getIdentity(), low, high);
+    const btScalar cell = fields.voxelsz * 3;
+    const btScalar reach = std::sqrt(btScalar(3)) * (high.x() + 2 * thickness) + 2 * cell;
+    const int last = static_cast<int>(std::ceil(reach / cell));
+    btVector3 normal;
+    for (int i = -last; i < last; ++i) {
+        for (int j = -last; j < last; ++j) {
+            for (int k = -last; k < last; ++k) {
+                // The cell's nearest point to the centre decides whether a node can be in it.
+                const btVector3 lowest{btScalar(i), btScalar(j), btScalar(k)};
+                btVector3 nearest(0, 0, 0);
+                for (int a = 0; a < 3; ++a) {
+                    if (lowest[a] > 0)
+                        nearest[a] = lowest[a];
+                    else if (lowest[a] + 1 < 0)
+                        nearest[a] = lowest[a] + 1;
+                }
+                if ((nearest * cell).length() > reach) continue;
+                fields.Evaluate((lowest + btVector3(0.5, 0.5, 0.5)) * cell, shape, normal, 0);
+            }
+        }
+    }
+}
+
 void PhysicsWorld::collider_changed(Collider& c, bool rebuild_body) {
     PhysicsBody* b = c.body_;
     if (!b) return;
-    if (c.is_sphere()) bt_->world.getWorldInfo().m_sparsesdf.RemoveReferences(&c.shape());
     if (rebuild_body) {
         rebuild(*b);
         return;
@@ -528,7 +608,7 @@ void PhysicsWorld::build(PhysicsBody& b) {
     }
 
     b.synced_scale = scale;
-    for (Collider* c : b.colliders) c->fit_shape(scale);
+    for (Collider* c : b.colliders) fit_shape(*c, scale);
     const bool needs_compound =
         rb && (b.colliders.size() > 1 || b.colliders.front()->center_ != glm::vec3(0.0f));
     btCollisionShape* shape = &b.colliders.front()->shape();
@@ -625,7 +705,7 @@ void PhysicsWorld::apply_settings(PhysicsBody& b) {
 
 void PhysicsWorld::fit(PhysicsBody& b, const glm::vec3& scale) {
     b.synced_scale = scale;
-    for (Collider* c : b.colliders) c->fit_shape(scale);
+    for (Collider* c : b.colliders) fit_shape(*c, scale);
     if (b.compound) {
         for (std::size_t i = 0; i < b.colliders.size(); ++i) {
             const btTransform child(btQuaternion::getIdentity(), to_bt(b.colliders[i]->center_ * scale));
@@ -763,7 +843,9 @@ void PhysicsWorld::sync_in(float dt) {
             for (int k = 0; k < 2; ++k) {
                 if (!sides[k] || lives[k]->expired()) continue;
                 const Collider* c = sides[k];
-                if (c->world_ == this && c->body_) cb.listed.push_back(c->body_->body.get());
+                if (c->world_ != this || !c->body_) continue;
+                cb.listed.push_back(c->body_->body.get());
+                if (!c->cloth_fields_) build_cloth_fields(*sides[k]);
             }
         }
     }

@@ -29,6 +29,8 @@
 
 #include "platform/core/engine.h"
 
+class btCollisionShape;
+
 namespace cv {
 
 class Collider;
@@ -85,6 +87,8 @@ private:
     // Membership, called by the components' enable and disable hooks.
     void add_collider(Collider& collider);
     void remove_collider(Collider& collider);
+    // A collider is destroyed: the cloth's distance fields cached for its shape go with it.
+    void forget_shape(Collider& collider);
     void add_rigidbody(Rigidbody& rigidbody);
     void remove_rigidbody(Rigidbody& rigidbody);
     void add_cloth(Cloth& cloth);
@@ -98,6 +102,10 @@ private:
     PhysicsBody& new_body(SceneObject& object, Rigidbody* rigidbody);
     void drop_body(PhysicsBody& body);
     void make_static_body(Collider& collider);
+    // Sizes a collider's shape for a scale, dropping the cloth's distance fields cached for it
+    // when its size changed.
+    void fit_shape(Collider& collider, const glm::vec3& scale);
+    void build_cloth_fields(const Collider& collider);
     void gather_colliders(PhysicsBody& body) const;
     void build(PhysicsBody& body);
     void fit(PhysicsBody& body, const glm::vec3& scale);
@@ -120,6 +128,12 @@ private:
     std::unique_ptr<Bullet> bt_;
     std::vector<std::unique_ptr<PhysicsBody>> bodies_;
     std::vector<std::unique_ptr<ClothBody>> cloths_;
+    // Spheres whose cloth distance fields are built, with the radius they were built for.
+    struct ClothSphere {
+        const btCollisionShape* shape;
+        float radius;
+    };
+    std::vector<ClothSphere> cloth_spheres_;
     std::vector<Component*> receivers_;  // scratch for one delivery
     std::uint32_t next_collider_id_ = 1;
     std::uint64_t step_count_ = 0;

@@ -27,6 +27,10 @@ namespace {
 // (a thousand 0.02 s steps miss 20 s by under a microsecond), and no timing here is that fine.
 constexpr double kEpsilon = 1e-5;
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
+// Room a record takes the first time it holds pieces or path points (a shake of a second at 10
+// jolts per second is 11 points); it keeps the room when it goes back to the pool.
+constexpr std::size_t kItemsAtOnce = 8;
+constexpr std::size_t kPathAtOnce = 16;
 
 std::uint32_t g_next_generation = 1;
 
@@ -139,11 +143,22 @@ Tween TweenManager::handle(std::uint32_t index) {
     return Tween(this, index, rec(index).generation);
 }
 
-std::uint32_t TweenManager::allocate() {
+std::uint32_t TweenManager::allocate(Lists lists) {
+    // A sequence takes a released record that already has room for pieces, a path tween one with
+    // room for points, and the rest one with neither; only when its kind has none left does a
+    // tween take another kind's, a plain one the path records before the sequences'. So the
+    // lists' storage, once grown, is reused instead of grown again in whichever record comes next.
+    static constexpr Lists kOrder[3][3] = {{Lists::None, Lists::Path, Lists::Items},
+                                           {Lists::Items, Lists::None, Lists::Path},
+                                           {Lists::Path, Lists::None, Lists::Items}};
     std::uint32_t index = 0;
-    if (!free_.empty()) {
-        index = free_.back();
-        free_.pop_back();
+    std::vector<std::uint32_t>* from = nullptr;
+    for (const Lists k : kOrder[static_cast<std::size_t>(lists)]) {
+        if (!from && !free_[static_cast<std::size_t>(k)].empty()) from = &free_[static_cast<std::size_t>(k)];
+    }
+    if (from) {
+        index = from->back();
+        from->pop_back();
     } else {
         if (size_ == blocks_.size() << kBlockBits) {
             blocks_.push_back(std::make_unique<TweenRecord[]>(std::size_t{1} << kBlockBits));
@@ -199,7 +214,10 @@ void TweenManager::release_dead() {
             r.transform = nullptr;
             r.target = nullptr;
             r.state = RecordState::Free;
-            free_.push_back(index);
+            const Lists kept = r.items.capacity() > 0  ? Lists::Items
+                               : r.path.capacity() > 0 ? Lists::Path
+                                                       : Lists::None;
+            free_[static_cast<std::size_t>(kept)].push_back(index);
         }
     }
     --busy_;
@@ -210,7 +228,7 @@ void TweenManager::reserve(std::size_t tweens) {
         blocks_.push_back(std::make_unique<TweenRecord[]>(std::size_t{1} << kBlockBits));
     }
     active_.reserve(tweens);
-    free_.reserve(tweens);
+    for (auto& list : free_) list.reserve(tweens);
     dead_.reserve(tweens);
 }
 
@@ -246,7 +264,7 @@ bool TweenManager::link_ended(std::uint32_t index) {
 // --- creation
 
 std::uint32_t TweenManager::create_tweener(Property property, float duration) {
-    const std::uint32_t index = allocate();
+    const std::uint32_t index = allocate(property == Property::PathOffset ? Lists::Path : Lists::None);
     TweenRecord& r = rec(index);
     r.kind = TweenKind::Tweener;
     r.property = property;
@@ -419,6 +437,7 @@ Tween TweenManager::punch_position(Transform& t, glm::vec3 punch, float duration
     TweenRecord& r = rec(tw.index_);
     const int swings = std::max(2, static_cast<int>(std::lround(std::max(0, vibrato) * r.duration)));
     elasticity = std::clamp(elasticity, 0.0f, 1.0f);
+    r.path.reserve(std::max<std::size_t>(kPathAtOnce, static_cast<std::size_t>(swings) + 1));
     r.path.push_back(glm::vec3(0.0f));
     for (int i = 1; i < swings; ++i) {
         const float decay = static_cast<float>(swings - i) / static_cast<float>(swings - 1);
@@ -435,6 +454,7 @@ Tween TweenManager::shake_position(Transform& t, float duration, glm::vec3 stren
     TweenRecord& r = rec(tw.index_);
     const int jolts = std::max(2, static_cast<int>(std::lround(std::max(0, vibrato) * r.duration)));
     randomness = std::clamp(randomness, 0.0f, 180.0f);
+    r.path.reserve(std::max<std::size_t>(kPathAtOnce, static_cast<std::size_t>(jolts) + 1));
     Random& random = random_source();
     glm::vec3 direction = random_direction(random);
     r.path.push_back(glm::vec3(0.0f));
@@ -454,7 +474,7 @@ Tween TweenManager::shake_position(Transform& t, float duration, glm::vec3 stren
 }
 
 Sequence TweenManager::sequence() {
-    const std::uint32_t index = allocate();
+    const std::uint32_t index = allocate(Lists::Items);
     TweenRecord& r = rec(index);
     r.kind = TweenKind::Sequence;
     r.ease = Ease::Linear;
@@ -1085,6 +1105,7 @@ void TweenManager::add_piece(std::uint32_t sequence, Tween piece, double at, boo
         s.items.insert(s.items.begin(), SequenceItem{piece.index_, piece.generation_, delay, length, false});
         return;
     }
+    if (s.items.capacity() == 0) s.items.reserve(kItemsAtOnce);
     s.items.push_back(SequenceItem{piece.index_, piece.generation_, at + delay, length, false});
     s.duration = std::max(s.duration, at + delay + length);
     if (set_last) s.last_start = at;

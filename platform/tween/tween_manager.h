@@ -12,6 +12,7 @@
 // Cost: tween records are pooled in blocks and reused; once the pool and its lists have grown,
 // running, finishing and killing tweens allocate nothing. A std::function set at creation may
 // allocate then (a capture bigger than two pointers).
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -122,7 +123,9 @@ private:
     TweenRecord& rec(std::uint32_t index) const;
     TweenRecord* find(std::uint32_t index, std::uint32_t generation) const;
     Tween handle(std::uint32_t index);
-    std::uint32_t allocate();
+    // Which of a record's lists the new tween fills: a sequence its pieces, a path tween its points.
+    enum class Lists : std::uint8_t { None, Items, Path };
+    std::uint32_t allocate(Lists lists = Lists::None);
     std::uint32_t create_tweener(Property property, float duration);
     Tween transform_tween(Transform& t, Property property, glm::vec4 end, float duration);
     Tween path_tween(Transform& t, float duration);
@@ -151,8 +154,9 @@ private:
 
     static constexpr std::uint32_t kBlockBits = 8;  // 256 records a block
     std::vector<std::unique_ptr<TweenRecord[]>> blocks_;
-    std::uint32_t size_ = 0;           // records handed out so far (live, dead or free)
-    std::vector<std::uint32_t> free_;  // released records, reused first
+    std::uint32_t size_ = 0;  // records handed out so far (live, dead or free)
+    // Released records, reused first, by the lists they kept room in (indexed by Lists).
+    std::array<std::vector<std::uint32_t>, 3> free_;
     std::vector<std::uint32_t>
         active_;                       // live records in creation order (pieces leave it at the next release)
     std::vector<std::uint32_t> dead_;  // killed, released when nothing walks

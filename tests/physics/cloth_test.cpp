@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "tests/physics/physics_fixture.h"
+#include "tests/support/alloc_counter.h"
 
 namespace physics_test {
 namespace {
@@ -157,6 +158,71 @@ TEST_F(PhysicsClothTest, ADisabledClothLeavesTheWorldAndKeepsItsLastShape) {
     EXPECT_EQ(n.node_positions().back(), last);
     n.set_enabled(true);
     EXPECT_TRUE(n.in_world());
+}
+
+// Balls are pooled: they leave the world after a shot and come back for the next. The net's
+// distance fields around a ball are built when the net first lists it (copied from a ball of the
+// same size), kept while it is away, and its later visits allocate nothing.
+TEST_F(PhysicsClothTest, PooledBallsMeetTheNetAgainWithoutAllocating) {
+    cv::Cloth& n = net("Net", {0.0f, kRimHeight, 0.0f});
+    cv::SceneObject& first = ball("First", {0.1f, 3.6f, 0.0f});
+    cv::SceneObject& second = ball("Second", {0.1f, 13.6f, 0.0f});
+    const auto drop = [&](cv::SceneObject& b) {
+        b.set_active(false);
+        b.transform().set_position({0.1f, 3.6f, 0.0f});
+        b.set_active(true);
+        body(b).set_velocity(glm::vec3(0.0f));
+        body(b).set_angular_velocity(glm::vec3(0.0f));
+    };
+    n.add_sphere_collider_pair({&sphere(first), nullptr});
+    steps(40);  // the first visit builds its fields
+    drop(first);
+    steps(40);  // and warms the world's own pools
+    n.add_sphere_collider_pair({&sphere(second), nullptr});
+    steps(1);  // listed far above the net: its fields are copied from the first ball's
+    drop(second);
+    // Only the steps count: leaving and entering the world is the pool's business.
+    std::uint64_t allocations = 0;
+    const auto counted_steps = [&allocations, this](int frames) {
+        const test_support::AllocationCounter counter;
+        steps(frames);
+        allocations += counter.count();
+    };
+    counted_steps(40);
+    drop(first);
+    counted_steps(40);
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_GT(y(first), free_fall(3.6f, 40) + 0.05f);  // the net still caught it
+}
+
+// The fields are cached by shape: a sphere resized while out of the world must not meet the net
+// with the fields of its old size. It pushes the net just as a new sphere of its size does.
+TEST_F(PhysicsClothTest, ASphereResizedWhileAwayMeetsTheNetWithItsNewSize) {
+    cv::Cloth& warm = net("Warm", {-5.0f, kRimHeight, 0.0f});
+    cv::Cloth& resized_net = net("ResizedNet", {0.0f, kRimHeight, 0.0f});
+    cv::Cloth& fresh_net = net("FreshNet", {5.0f, kRimHeight, 0.0f});
+    cv::SceneObject& resized = ball("Resized", {-4.9f, 3.6f, 0.0f});
+    warm.add_sphere_collider_pair({&sphere(resized), nullptr});
+    steps(30);
+    resized.set_active(false);
+    sphere(resized).set_radius(0.2f);
+    resized.transform().set_position({0.1f, 3.6f, 0.0f});
+    resized.transform().set_rotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));  // it spun in the warm net
+    ASSERT_TRUE(warm.remove_sphere_collider_pair({&sphere(resized), nullptr}));
+    resized_net.add_sphere_collider_pair({&sphere(resized), nullptr});
+    resized.set_active(true);
+    body(resized).set_velocity(glm::vec3(0.0f));
+    body(resized).set_angular_velocity(glm::vec3(0.0f));
+    cv::SceneObject& fresh = ball("Fresh", {5.1f, 3.6f, 0.0f});
+    sphere(fresh).set_radius(0.2f);
+    fresh_net.add_sphere_collider_pair({&sphere(fresh), nullptr});
+    steps(30);
+    EXPECT_NEAR(y(resized), y(fresh), 1e-4);
+    const auto a = resized_net.node_positions();
+    const auto b = fresh_net.node_positions();
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        ASSERT_NEAR(glm::length(a[i] + glm::vec3(5.0f, 0.0f, 0.0f) - b[i]), 0.0f, 1e-4) << "node " << i;
+    }
 }
 
 TEST_F(PhysicsClothTest, AnUnusableDefFallsBackWithAnError) {

@@ -24,6 +24,7 @@ struct Load {
     std::vector<float> values = std::vector<float>(kTweens, 0.0f);
     std::vector<cv::SceneObject*> objects;
     std::uint64_t writes = 0;
+    int frame = 0;  // frames made so far, for the loads that vary from frame to frame
 };
 
 struct LoadCase {
@@ -102,6 +103,26 @@ const LoadCase kCases[] = {
      [](cv::TweenManager& t, Load& l) {
          for (int i = 0; i < kTweens; ++i) t.value_float(0.0f, 1.0f, 0.0f, write_to(l, i));
          for (int i = 0; i < 20; ++i) t.delayed_call(0.05f, [&l] { ++l.writes; });
+     }},
+    // A shot's effects: short sequences and shakes made among plain tweens, each finishing within
+    // a few frames, so records change kinds as they come back from the pool.
+    {"sequences_and_shakes_among_plain_tweens_every_frame", nullptr,
+     [](cv::TweenManager& t, Load& l) {
+         // A pattern of 6 frames (the warm-up and the counted frames hold whole ones), with the
+         // durations staggered so that records come back in a changing order.
+         const int frame = l.frame++ % 6;
+         for (int i = 0; i < 3 + frame % 3; ++i)
+             t.value_float(0.0f, 1.0f, 0.01f * static_cast<float>((i * 5 + frame) % 9), write_to(l, i));
+         if (frame % 2 == 0) {
+             t.sequence()
+                 .append(t.value_float(0.0f, 1.0f, 0.01f * static_cast<float>(frame), write_to(l, 8)))
+                 .append(t.value_float(1.0f, 0.0f, 0.03f, write_to(l, 9)))
+                 .append(t.value_float(0.0f, 1.0f, 0.01f, write_to(l, 10)));
+         }
+         if (frame % 3 == 0) {
+             cv::Transform& tr = l.objects[static_cast<std::size_t>(frame)]->transform();
+             t.shake_position(tr, 0.01f * static_cast<float>(1 + frame), {0.1f, 0.1f, 0.1f});
+         }
      }},
 };
 
