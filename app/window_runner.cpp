@@ -161,6 +161,14 @@ private:
         if (audio_) audio_->set_paused(on);
     }
 
+    // The pause screen says a tap resumes: the tap that does it is the game's no further.
+    bool ResumedByPress() {
+        if (!Paused() || console_.wants_pointer()) return false;
+        SetPaused(false);
+        pausedByFocus_ = false;
+        return true;
+    }
+
     void CancelPointers() {
         if (mouse_) mouse_->cancel();
         if (touch_) touch_->cancel();
@@ -202,6 +210,7 @@ private:
                     if (e.key == WindowEvent::Key::Space && key_) key_->release(HoldPoint());
                     break;
                 case WindowEvent::Kind::MouseDown:
+                    if (ResumedByPress()) break;
                     if (!console_.wants_pointer() && !ad_.press(e.position, cv::sdk::ad_network()) && mouse_)
                         mouse_->press(e.position);
                     break;
@@ -213,6 +222,7 @@ private:
                     if (mouse_) mouse_->release(e.position);
                     break;
                 case WindowEvent::Kind::FingerDown:
+                    if (ResumedByPress()) break;
                     if (!console_.wants_pointer() && !ad_.press(e.position, cv::sdk::ad_network()) &&
                         touch_) {
                         touch_->finger_down(e.finger, e.position);
@@ -263,7 +273,6 @@ private:
         cv::render::DrawStats stats = scene_.draw(engine.scene(), size.x, size.y);
         stats += ui_.draw(engine.scene(), size.x, size.y);
         quads_.clear();
-        if (Paused()) quads_.pause_veil(glm::vec2(size));
         ad_.build(quads_);
         stats += overlay_.draw(quads_, size.x, size.y);
         stats += console_.draw(size.x, size.y);

@@ -3,9 +3,10 @@
 // with the frames driven by the wall clock, drawn, and fed by the person's mouse, touch and keys.
 //
 // Each frame: window events (mouse and touch to the pointer, space as a hold, Escape and focus
-// loss to the game's pause, F1 to the debug console), the engine's frame, then the scene, the UI,
-// the ad placeholder and pause veil, and the debug console, any screenshot that is due, and the
-// swap. Audio plays through the default device when there is one.
+// loss to the game's pause, a tap or Escape out of it, F1 to the debug console), the engine's
+// frame, then the scene, the UI (the pause screen among it), the ad placeholder and the debug
+// console, any screenshot that is due, and the swap. Audio plays through the default device when
+// there is one.
 #include <cstdint>
 #include <filesystem>
 #include <functional>

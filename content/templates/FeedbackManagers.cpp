@@ -24,6 +24,7 @@ void AddFeedback(cv::SceneObject& parent, const FeedbackContent& feedback) {
     AddCurrencyCanvas(parent);
     AddHoveringTextCanvas(parent);
     AddSettingsCanvas(parent);
+    AddPauseCanvas(parent);
 }
 
 }  // namespace templates

@@ -27,6 +27,10 @@ void SettingsButtonComponent::Init(bool isOn, SettingsType type, std::function<v
     }
     SetTypes(type, isOn);
     if (m_text) m_text->set_color(isOn ? _onColor : _offColor);
+    if (m_state) {
+        m_state->set_text(isOn ? "ON" : "OFF");
+        m_state->set_color(isOn ? STATE_ON_COLOR : STATE_OFF_COLOR);
+    }
 }
 
 void SettingsButtonComponent::SetTypes(SettingsType type, bool isOn) {

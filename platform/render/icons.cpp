@@ -583,6 +583,18 @@ bool IconSet::build(AtlasImage& image, AtlasPacker& packer, const FontAtlas& fon
              draw_button(p, rgb(0.68f, 0.70f, 0.74f), rgb(0.50f, 0.52f, 0.57f), rgb(0.32f, 0.33f, 0.37f));
          }},
         {"panel_bg", vec4(48.0f), draw_panel},
+        // A light face for a label on a coloured button, so a dark or coloured label reads on it.
+        {"plate", vec4(30.0f),
+         [](Paint& p) {
+             p.fill([](vec2 q) { return rounded_box(q, C, {60, 60}, 28.0f); }, rgb(0.97f, 0.98f, 0.96f));
+         }},
+        {"ic_pause", none,
+         [](Paint& p) {
+             white_icon(p, [](vec2 q) {
+                 return std::min(rounded_box(q, {44, 64}, {13, 38}, 6.0f),
+                                 rounded_box(q, {84, 64}, {13, 38}, 6.0f));
+             });
+         }},
         {"leaderboard_cell_yellow", vec4(30.0f),
          [](Paint& p) { draw_cell(p, rgb(0.78f, 0.56f, 0.06f), rgb(0.93f, 1.0f, 0.35f)); }},
         {"leaderboard_cell_purple", vec4(30.0f),

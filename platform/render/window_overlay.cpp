@@ -85,15 +85,6 @@ void OverlayQuads::number(int value, const PixelRect& box, glm::vec4 color) {
     } while (value > 0 && right - width >= box.min.x);
 }
 
-void OverlayQuads::pause_veil(glm::vec2 screen) {
-    rect({{0.0f, 0.0f}, screen}, {0.0f, 0.0f, 0.0f, 0.45f});
-    const float unit = std::min(screen.x, screen.y) * 0.05f;
-    const glm::vec2 c = screen * 0.5f;
-    const glm::vec4 white{1.0f, 1.0f, 1.0f, 0.9f};
-    rect({{c.x - unit * 1.5f, c.y - unit * 2.0f}, {c.x - unit * 0.5f, c.y + unit * 2.0f}}, white);
-    rect({{c.x + unit * 0.5f, c.y - unit * 2.0f}, {c.x + unit * 1.5f, c.y + unit * 2.0f}}, white);
-}
-
 // --- GL --------------------------------------------------------------------------------------------
 
 OverlayRenderer::~OverlayRenderer() {

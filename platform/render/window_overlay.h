@@ -1,6 +1,6 @@
 #pragma once
 // The window's own flat overlays, drawn over the scene and the UI: the simulated ad network's
-// placeholder (ad_placeholder.h) and the pause veil. Plain coloured quads in screen pixels.
+// placeholder (ad_placeholder.h). Plain coloured quads in screen pixels.
 //
 // The layout part (OverlayQuads) is plain data, built and tested without GL; OverlayRenderer
 // uploads and draws it in one draw call.
@@ -43,8 +43,6 @@ public:
     void digit(int value, const PixelRect& box, glm::vec4 color);
     // A whole number right-aligned in `box`, digit boxes of the box's height by 0.6 of it.
     void number(int value, const PixelRect& box, glm::vec4 color);
-    // The pause veil: a dim screen and two upright bars in the middle.
-    void pause_veil(glm::vec2 screen);
 
     [[nodiscard]] const std::vector<OverlayQuad>& quads() const { return quads_; }
     [[nodiscard]] bool empty() const { return quads_.empty(); }

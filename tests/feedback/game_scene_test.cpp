@@ -105,5 +105,17 @@ TEST_F(GameSceneTest, TheFloatingMessageShowsAndGoes) {
     EXPECT_FALSE(canvas->enabled());
 }
 
+TEST_F(GameSceneTest, ThePauseScreenShowsWhileTheGameIsPausedAndGoesAfter) {
+    ASSERT_NE(GameManager::Instance, nullptr);
+    cv::ui::Canvas* canvas = scene().find_object(templates::kPauseCanvas)->get_component<cv::ui::Canvas>();
+    EXPECT_FALSE(canvas->enabled());
+    GameManager::Instance->PauseGame(true);
+    RunFor(0.4);
+    EXPECT_TRUE(canvas->enabled());
+    GameManager::Instance->PauseGame(false);
+    RunFor(0.4);
+    EXPECT_FALSE(canvas->enabled());
+}
+
 }  // namespace
 }  // namespace feedback_test

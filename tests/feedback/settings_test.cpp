@@ -37,6 +37,8 @@ protected:
         EXPECT_EQ(t.m_icon->sprite(), on ? look.iconOn : look.iconOff) << look.label;
         EXPECT_EQ(t.m_text->text(), look.label);
         EXPECT_EQ(t.m_text->color(), on ? t.OnColor() : t.OffColor()) << look.label;
+        ASSERT_NE(t.m_state, nullptr) << look.label;
+        EXPECT_EQ(t.m_state->text(), on ? "ON" : "OFF") << look.label;
     }
 
     // Whatever the switch drives, as it is now.

@@ -63,17 +63,4 @@ TEST(OverlayQuads, ABarHasItsLengthAndThickness) {
     EXPECT_NEAR(glm::length(c[3] - c[0]), 4.0f, 1e-4f);
 }
 
-TEST(OverlayQuads, ThePauseVeilDimsTheScreenUnderTwoBars) {
-    OverlayQuads q;
-    q.pause_veil({540, 960});
-    ASSERT_EQ(q.quads().size(), 3u);
-    EXPECT_EQ(q.quads()[0].corners[2], glm::vec2(540, 960));
-    EXPECT_LT(q.quads()[0].color.a, 0.8f) << "the game stays visible under it";
-    const PixelRect left{q.quads()[1].corners[0], q.quads()[1].corners[2]};
-    const PixelRect right{q.quads()[2].corners[0], q.quads()[2].corners[2]};
-    EXPECT_LT(left.max.x, 270.0f);
-    EXPECT_GT(right.min.x, 270.0f);
-    EXPECT_TRUE(left.contains({left.centre().x, 480.0f}));
-}
-
 }  // namespace
