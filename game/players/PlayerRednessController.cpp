@@ -47,7 +47,8 @@ void PlayerRednessController::SetMaterialRedness() {
     const float threshold = _playerExhaustData->BeingRedStartTime();
     const float span = _playerExhaustData->MaxExhaustionTime - threshold;
     const float t = span > 0.0f ? (_playerExhaustData->CurrentExhaustionTime - threshold) / span : 1.0f;
-    _copySkinMat->set_color(BaseColor, glm::mix(_startSkinTone, RED, std::clamp(t, 0.0f, 1.0f)));
+    _copySkinMat->set_color(BaseColor,
+                            glm::mix(_startSkinTone, FlushedTone(_startSkinTone), std::clamp(t, 0.0f, 1.0f)));
     // Putting the same copy back each frame allocates nothing once it is in the slot.
     if (_currentCharacterMesh->material(SKIN_SLOT) != _copySkinMat)
         _currentCharacterMesh->set_material(SKIN_SLOT, _copySkinMat);

@@ -17,6 +17,7 @@ uniform mat4 u_model;
 uniform mat3 u_normal_matrix;
 uniform mat4 u_bones[16];
 uniform int u_skinned;
+uniform float u_shadow_normal_offset;
 out vec3 v_world;
 out vec3 v_normal;
 out vec4 v_paint;
@@ -33,7 +34,10 @@ void main() {
     v_world = world.xyz;
     v_normal = u_normal_matrix * normal;
     v_paint = a_paint;
-    v_light_space = u_light_view_projection * world;
+    // Looked up a little off the surface along its normal: no self-shadowing on slopes, without
+    // the depth bias that would lift shadows off their casters' feet.
+    vec3 lift = normalize(v_normal) * u_shadow_normal_offset;
+    v_light_space = u_light_view_projection * vec4(world.xyz + lift, 1.0);
     gl_Position = u_view_projection * world;
 }
 )";
@@ -57,20 +61,30 @@ uniform vec3 u_fog_color;
 uniform float u_fog_density;
 out vec4 o_color;
 
-float lit_fraction(float facing) {
+float shadow_tap(vec3 p, vec2 offset) {
+    return texture(u_shadow_map, vec3(p.xy + offset * u_shadow_texel, p.z));
+}
+
+float lit_fraction() {
     if (u_shadows == 0) return 1.0;
     vec3 p = v_light_space.xyz / v_light_space.w * 0.5 + 0.5;
     // Outside the map (far off the court): lit.
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    // Steeper surfaces need more bias against self-shadowing.
-    p.z -= mix(0.0025, 0.0006, facing);
-    // Four filtered taps a texel apart: each compares 2 x 2 texels, so soft edges 3 texels wide.
-    vec2 d = u_shadow_texel;
-    float sum = texture(u_shadow_map, vec3(p.xy + vec2(-d.x, -d.y), p.z));
-    sum += texture(u_shadow_map, vec3(p.xy + vec2(d.x, -d.y), p.z));
-    sum += texture(u_shadow_map, vec3(p.xy + vec2(-d.x, d.y), p.z));
-    sum += texture(u_shadow_map, vec3(p.xy + vec2(d.x, d.y), p.z));
-    return sum * 0.25;
+    p.z -= 0.0003;
+    // A tent over 3 x 3 filtered taps 1.5 texels apart: each compares 2 x 2 texels, so edges
+    // blend over about 5 texels and the map's stair-steps melt. The four corners first: where
+    // they agree the pixel is wholly lit or wholly shadowed and the rest is skipped.
+    float corners = shadow_tap(p, vec2(-1.5, -1.5)) + shadow_tap(p, vec2(1.5, -1.5)) +
+                    shadow_tap(p, vec2(-1.5, 1.5)) + shadow_tap(p, vec2(1.5, 1.5));
+    float lit = corners * 0.25;
+    if (corners > 0.0 && corners < 4.0) {
+        float edges = shadow_tap(p, vec2(0.0, -1.5)) + shadow_tap(p, vec2(-1.5, 0.0)) +
+                      shadow_tap(p, vec2(1.5, 0.0)) + shadow_tap(p, vec2(0.0, 1.5));
+        lit = (corners + 2.0 * edges + 4.0 * shadow_tap(p, vec2(0.0))) / 16.0;
+    }
+    // Fade out towards the map's rim, so shadows do not end on a line.
+    vec2 rim = abs(p.xy * 2.0 - 1.0);
+    return mix(lit, 1.0, smoothstep(0.85, 1.0, max(rim.x, rim.y)));
 }
 
 void main() {
@@ -79,8 +93,11 @@ void main() {
     if (u_unlit == 0) {
         vec3 n = normalize(v_normal);
         float facing = dot(n, u_sun_direction);
-        float sun = max(facing, 0.0) * lit_fraction(clamp(facing, 0.0, 1.0));
-        vec3 ambient = mix(u_ground_color, u_sky_color, 0.5 + 0.5 * n.y);
+        float sun = facing > 0.0 ? facing * lit_fraction() : 0.0;
+        // Sky from above, the court's warm bounce from below, blended over the sphere's height
+        // so that the sides of a figure fall between them and every face has its own shade.
+        float up = n.y * 0.5 + 0.5;
+        vec3 ambient = mix(u_ground_color, u_sky_color, up * up * (3.0 - 2.0 * up));
         color = albedo * (ambient + u_sun_color * sun);
     }
     float distance_to_eye = length(v_world - u_camera_position);

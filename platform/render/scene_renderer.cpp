@@ -47,10 +47,12 @@ namespace {
 // ---- look ----
 
 // The sun stands high behind the shooter's left shoulder, so shadows fall ahead and to the right.
-const glm::vec3 kToSun = glm::normalize(glm::vec3(-0.42f, 0.82f, -0.4f));
-constexpr glm::vec3 kSunColor{0.9f, 0.85f, 0.76f};
-constexpr glm::vec3 kSkyAmbient{0.5f, 0.57f, 0.68f};
-constexpr glm::vec3 kGroundAmbient{0.36f, 0.33f, 0.29f};
+// More from the side than from behind: seen from the camera a figure's back, left side and top
+// each get a different share of it, instead of all facing the light alike.
+const glm::vec3 kToSun = glm::normalize(glm::vec3(-0.55f, 0.78f, -0.3f));
+constexpr glm::vec3 kSunColor{0.92f, 0.86f, 0.76f};
+constexpr glm::vec3 kSkyAmbient{0.5f, 0.58f, 0.72f};
+constexpr glm::vec3 kGroundAmbient{0.4f, 0.31f, 0.24f};
 constexpr glm::vec3 kZenith{0.3f, 0.55f, 0.9f};
 constexpr glm::vec3 kHorizon{0.78f, 0.87f, 0.96f};
 constexpr glm::vec3 kFog{0.76f, 0.84f, 0.9f};
@@ -59,15 +61,18 @@ constexpr float kFogDensity = 0.0045f;
 // hoop and the court's far end seen from behind the shooter.
 constexpr float kShadowAhead = 9.0f;
 constexpr float kShadowRadius = 16.0f;
-constexpr float kNetStrandWidth = 0.012f;
+// The net's cords: thicker than real ones and never under two pixels, so that the strands in
+// front of a ball read over it and the cloth's swing shows on a phone.
+constexpr float kNetStrandWidth = 0.016f;
+constexpr float kNetStrandMinPixels = 2.0f;
 const NameId kBaseColor = name_id("_BaseColor");
 
 struct MeshProgram {
     GlProgram program;
     GLint view_projection = -1, light_view_projection = -1, model = -1, normal_matrix = -1, bones = -1,
           skinned = -1, base_color = -1, unlit = -1, shadows = -1, shadow_map = -1, shadow_texel = -1,
-          sun_direction = -1, sun_color = -1, sky_color = -1, ground_color = -1, camera_position = -1,
-          fog_color = -1, fog_density = -1;
+          shadow_normal_offset = -1, sun_direction = -1, sun_color = -1, sky_color = -1, ground_color = -1,
+          camera_position = -1, fog_color = -1, fog_density = -1;
 };
 
 struct ShadowProgram {
@@ -146,6 +151,7 @@ struct SceneRenderer::Impl {
     std::vector<EffectVertex> effect_vertices;
     std::vector<std::uint32_t> effect_indices;
     std::vector<EffectRange> effect_ranges;
+    std::vector<glm::vec3> net_nodes;  // a net's nodes in the world before its cloth first steps
 
     // Per frame.
     glm::mat4 view{1.0f};
@@ -205,6 +211,7 @@ bool SceneRenderer::Impl::build_programs(std::string* error) {
     m.shadows = m.program.uniform("u_shadows");
     m.shadow_map = m.program.uniform("u_shadow_map");
     m.shadow_texel = m.program.uniform("u_shadow_texel");
+    m.shadow_normal_offset = m.program.uniform("u_shadow_normal_offset");
     m.sun_direction = m.program.uniform("u_sun_direction");
     m.sun_color = m.program.uniform("u_sun_color");
     m.sky_color = m.program.uniform("u_sky_color");
@@ -268,6 +275,7 @@ cv::Status SceneRenderer::init() {
     r.effect_vertices.reserve(4096);
     r.effect_indices.reserve(6144);
     r.effect_ranges.reserve(32);
+    r.net_nodes.reserve(256);
     r.ready = true;
     return {};
 }
@@ -421,40 +429,17 @@ void SceneRenderer::Impl::add_net(const Renderer& renderer) {
     const glm::vec4 color =
         material && material->has_color(kBaseColor) ? material->get_color(kBaseColor) : glm::vec4(1.0f);
     const auto first = static_cast<std::uint32_t>(effect_indices.size());
-    const std::span<const glm::vec3> nodes = cloth->node_positions();
-    if (cloth->in_world()) {
-        append_net_strands(nodes, cloth->segments(), cloth->rings(), kNetStrandWidth,
-                           pixel_per_metre_width * 1.3f, color, camera_position, effect_vertices,
-                           effect_indices);
-    } else {
-        // Not stepped yet: the authored shape, in the object's frame. Drawn strand by strand so
-        // that nothing needs a copy of the nodes.
+    std::span<const glm::vec3> nodes = cloth->node_positions();
+    if (!cloth->in_world()) {
+        // Not stepped yet: the authored shape, in the object's frame.
         const glm::mat4 m = object.transform().local_to_world();
-        const int segments = cloth->segments();
-        const int rings = cloth->rings();
-        if (nodes.size() == static_cast<std::size_t>(segments * rings)) {
-            const auto at = [&](int ring, int segment) {
-                const glm::vec3 p =
-                    nodes[static_cast<std::size_t>(ring * segments + (segment + segments) % segments)];
-                return glm::vec3(m * glm::vec4(p, 1.0f));
-            };
-            for (int r = 0; r < rings; ++r) {
-                for (int s = 0; s < segments; ++s) {
-                    if (r + 1 < rings) {
-                        append_strand(at(r, s), at(r + 1, s + 1), kNetStrandWidth,
-                                      pixel_per_metre_width * 1.3f, color, camera_position, effect_vertices,
-                                      effect_indices);
-                        append_strand(at(r, s), at(r + 1, s - 1), kNetStrandWidth,
-                                      pixel_per_metre_width * 1.3f, color, camera_position, effect_vertices,
-                                      effect_indices);
-                    } else {
-                        append_strand(at(r, s), at(r, s + 1), kNetStrandWidth, pixel_per_metre_width * 1.3f,
-                                      color, camera_position, effect_vertices, effect_indices);
-                    }
-                }
-            }
-        }
+        net_nodes.clear();
+        for (const glm::vec3& p : nodes) net_nodes.emplace_back(m * glm::vec4(p, 1.0f));
+        nodes = net_nodes;
     }
+    append_net_strands(nodes, cloth->segments(), cloth->rings(), kNetStrandWidth,
+                       pixel_per_metre_width * kNetStrandMinPixels, color, camera_position, effect_vertices,
+                       effect_indices);
     const auto count = static_cast<std::uint32_t>(effect_indices.size()) - first;
     if (count > 0) effect_ranges.push_back({first, count, 0, false});
 }
@@ -564,6 +549,9 @@ void SceneRenderer::Impl::mesh_pass(std::vector<DrawItem>& items, bool see_throu
     glUniform1i(p.shadow_map, 0);
     const float texel = shadow_map.size() > 0 ? 1.0f / static_cast<float>(shadow_map.size()) : 0.0f;
     glUniform2f(p.shadow_texel, texel, texel);
+    // Two of the map's texels, in metres (the map spans twice kShadowRadius): enough that a sloped
+    // surface's neighbouring texels, which the filter reads, lie behind it.
+    glUniform1f(p.shadow_normal_offset, 2.0f * kShadowRadius * 2.0f * texel);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, settings.shadows ? shadow_map.texture() : 0);
 

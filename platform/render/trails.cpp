@@ -63,16 +63,23 @@ std::size_t append_trail_ribbon(const TrailRenderer& trail, double now, const gl
 void append_strand(const glm::vec3& a, const glm::vec3& b, float width, float min_width_per_metre,
                    const glm::vec4& color, const glm::vec3& camera_position,
                    std::vector<EffectVertex>& vertices, std::vector<std::uint32_t>& indices) {
+    append_shaded_strand(a, b, width, min_width_per_metre, color, color, camera_position, vertices, indices);
+}
+
+void append_shaded_strand(const glm::vec3& a, const glm::vec3& b, float width, float min_width_per_metre,
+                          const glm::vec4& color_a, const glm::vec4& color_b,
+                          const glm::vec3& camera_position, std::vector<EffectVertex>& vertices,
+                          std::vector<std::uint32_t>& indices) {
     const glm::vec3 along = b - a;
     if (glm::length(along) < 1e-6f) return;
     const glm::vec3 mid = (a + b) * 0.5f;
     const float w = std::max(width, min_width_per_metre * glm::distance(mid, camera_position));
     const glm::vec3 side = across(mid, along, camera_position) * (w * 0.5f);
     const auto base = static_cast<std::uint32_t>(vertices.size());
-    vertices.push_back({a - side, {0.0f, -1.0f}, color});
-    vertices.push_back({a + side, {0.0f, 1.0f}, color});
-    vertices.push_back({b + side, {1.0f, 1.0f}, color});
-    vertices.push_back({b - side, {1.0f, -1.0f}, color});
+    vertices.push_back({a - side, {0.0f, -1.0f}, color_a});
+    vertices.push_back({a + side, {0.0f, 1.0f}, color_a});
+    vertices.push_back({b + side, {1.0f, 1.0f}, color_b});
+    vertices.push_back({b - side, {1.0f, -1.0f}, color_b});
     indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
@@ -82,24 +89,39 @@ std::size_t append_net_strands(std::span<const glm::vec3> nodes, int segments, i
                                std::vector<std::uint32_t>& indices) {
     if (segments < 3 || rings < 2) return 0;
     if (nodes.size() != static_cast<std::size_t>(segments) * static_cast<std::size_t>(rings)) return 0;
-    const auto at = [&](int ring, int segment) {
-        return nodes[static_cast<std::size_t>(ring * segments +
-                                              ((segment % segments) + segments) % segments)];
+    const auto index = [&](int ring, int segment) {
+        return static_cast<std::size_t>(ring * segments + ((segment % segments) + segments) % segments);
+    };
+    const auto at = [&](int ring, int segment) { return nodes[index(ring, segment)]; };
+    // Each node's colour: the strands on the camera's side of the tube in full, the far side
+    // darker, so that a ball inside reads between them and the cloth's bulge shows.
+    const auto shaded = [&](int ring, int segment) {
+        glm::vec3 centre(0.0f);
+        for (int s = 0; s < segments; ++s) centre += at(ring, s);
+        centre /= static_cast<float>(segments);
+        const glm::vec3 out = at(ring, segment) - centre;
+        const glm::vec3 to_camera = camera_position - centre;
+        const float lengths = glm::length(out) * glm::length(to_camera);
+        const float facing = lengths > 1e-8f ? glm::dot(out, to_camera) / lengths : 1.0f;
+        const float shade = kNetFarShade + (1.0f - kNetFarShade) * (0.5f + 0.5f * facing);
+        return glm::vec4(glm::vec3(color) * shade, color.a);
     };
     std::size_t strands = 0;
-    for (int r = 0; r + 1 < rings; ++r) {
+    for (int r = 0; r < rings; ++r) {
         for (int s = 0; s < segments; ++s) {
-            append_strand(at(r, s), at(r + 1, s + 1), width, min_width_per_metre, color, camera_position,
-                          vertices, indices);
-            append_strand(at(r, s), at(r + 1, s - 1), width, min_width_per_metre, color, camera_position,
-                          vertices, indices);
-            strands += 2;
+            const glm::vec4 here = shaded(r, s);
+            if (r + 1 < rings) {
+                append_shaded_strand(at(r, s), at(r + 1, s + 1), width, min_width_per_metre, here,
+                                     shaded(r + 1, s + 1), camera_position, vertices, indices);
+                append_shaded_strand(at(r, s), at(r + 1, s - 1), width, min_width_per_metre, here,
+                                     shaded(r + 1, s - 1), camera_position, vertices, indices);
+                strands += 2;
+            } else {
+                append_shaded_strand(at(r, s), at(r, s + 1), width, min_width_per_metre, here,
+                                     shaded(r, s + 1), camera_position, vertices, indices);
+                ++strands;
+            }
         }
-    }
-    for (int s = 0; s < segments; ++s) {
-        append_strand(at(rings - 1, s), at(rings - 1, s + 1), width, min_width_per_metre, color,
-                      camera_position, vertices, indices);
-        ++strands;
     }
     return strands;
 }

@@ -26,9 +26,19 @@ void append_strand(const glm::vec3& a, const glm::vec3& b, float width, float mi
                    const glm::vec4& color, const glm::vec3& camera_position,
                    std::vector<EffectVertex>& vertices, std::vector<std::uint32_t>& indices);
 
+// The same with a colour at each end, blended along the strand.
+void append_shaded_strand(const glm::vec3& a, const glm::vec3& b, float width, float min_width_per_metre,
+                          const glm::vec4& color_a, const glm::vec4& color_b,
+                          const glm::vec3& camera_position, std::vector<EffectVertex>& vertices,
+                          std::vector<std::uint32_t>& indices);
+
+// The share of the net's colour on the strands at the far side of the tube from the camera.
+inline constexpr float kNetFarShade = 0.55f;
+
 // The net's diamond mesh: from each node of a ring to the two nearest nodes of the next ring, and
-// round the bottom ring. Nodes are ring by ring (index = ring * segments + segment). Returns the
-// number of strands; none when the node count does not match.
+// round the bottom ring. Nodes are ring by ring (index = ring * segments + segment). A node on the
+// camera's side of its ring has the full colour, one on the far side kNetFarShade of it, so the
+// tube reads in depth. Returns the number of strands; none when the node count does not match.
 std::size_t append_net_strands(std::span<const glm::vec3> nodes, int segments, int rings, float width,
                                float min_width_per_metre, const glm::vec4& color,
                                const glm::vec3& camera_position, std::vector<EffectVertex>& vertices,

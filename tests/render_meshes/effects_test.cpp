@@ -154,16 +154,23 @@ TEST_F(RenderTrail, NothingToDrawWithoutTwoPlaces) {
         2u);
 }
 
-TEST(RenderNet, StrandsMakeADiamondMeshClosedAtTheBottom) {
-    const int segments = 12;
-    const int rings = 8;
+// A straight tube of 0.2 m radius: `rings` rings `drop` apart going down from `top`.
+std::vector<glm::vec3> TubeNodes(int segments, int rings, const glm::vec3& top, float drop) {
     std::vector<glm::vec3> nodes;
     for (int r = 0; r < rings; ++r) {
         for (int s = 0; s < segments; ++s) {
             const float a = 6.2831853f * static_cast<float>(s) / static_cast<float>(segments);
-            nodes.push_back({0.2f * std::cos(a), -0.05f * static_cast<float>(r), 0.2f * std::sin(a)});
+            nodes.push_back(top +
+                            glm::vec3(0.2f * std::cos(a), -drop * static_cast<float>(r), 0.2f * std::sin(a)));
         }
     }
+    return nodes;
+}
+
+TEST(RenderNet, StrandsMakeADiamondMeshClosedAtTheBottom) {
+    const int segments = 12;
+    const int rings = 8;
+    const std::vector<glm::vec3> nodes = TubeNodes(segments, rings, glm::vec3(0.0f), 0.05f);
     Geometry g;
     const glm::vec3 camera{0.0f, 0.0f, -10.0f};
     EXPECT_EQ(append_net_strands(nodes, segments, rings, 0.01f, 0.0f, glm::vec4(1.0f), camera, g.vertices,
@@ -176,6 +183,36 @@ TEST(RenderNet, StrandsMakeADiamondMeshClosedAtTheBottom) {
                                  glm::vec4(1.0f), camera, none.vertices, none.indices),
               0u);
     EXPECT_TRUE(none.vertices.empty());
+}
+
+// The tube reads in depth: the ends of strands on the camera's side are in the net's colour, those
+// on the far side darker, whichever side the camera stands.
+TEST(RenderNet, StrandsFacingTheCameraAreBrightAndTheFarOnesDarker) {
+    const int segments = 12;
+    const int rings = 3;
+    const std::vector<glm::vec3> nodes = TubeNodes(segments, rings, {0.0f, 3.0f, 12.0f}, 0.1f);
+    const glm::vec4 white(1.0f);
+    for (const glm::vec3 camera : {glm::vec3(0.0f, 2.0f, 4.0f), glm::vec3(6.0f, 3.0f, 12.0f)}) {
+        Geometry g;
+        append_net_strands(nodes, segments, rings, 0.01f, 0.0f, white, camera, g.vertices, g.indices);
+        ASSERT_FALSE(g.vertices.empty());
+        const glm::vec3 axis{0.0f, 0.0f, 12.0f};
+        glm::vec3 towards = camera - axis;
+        towards.y = 0.0f;
+        towards = glm::normalize(towards);
+        float nearest = 0.0f;
+        float farthest = 1.0f;
+        for (const EffectVertex& v : g.vertices) {
+            glm::vec3 out = v.position - axis;
+            out.y = 0.0f;
+            const float side = glm::dot(glm::normalize(out), towards);
+            if (side > 0.95f) nearest = std::max(nearest, v.color.r);
+            if (side < -0.95f) farthest = std::min(farthest, v.color.r);
+            EXPECT_EQ(v.color.a, 1.0f);
+        }
+        EXPECT_GT(nearest, 0.97f);
+        EXPECT_LT(farthest, 0.6f);
+    }
 }
 
 TEST(RenderNet, FarStrandsKeepAVisibleWidth) {

@@ -19,6 +19,7 @@
 #include "platform/core/log.h"
 #include "platform/core/material.h"
 #include "platform/core/renderer.h"
+#include "platform/physics/cloth.h"
 #include "platform/render/gl_program.h"
 #include "platform/render/gl_shaders.h"
 #include "tests/render_meshes/training_scene.h"
@@ -265,6 +266,56 @@ TEST_F(RenderScene, WarmDrawsAllocateNothing) {
             during_draws += draw.count();
         }
         EXPECT_EQ(during_draws, 0u);
+    }
+}
+
+// A ball inside the net is seen through its front strands: some of the ball's pixels are strands
+// drawn over it, the rest show the ball. The same ball just in front of the net hides the net.
+TEST_F(RenderScene, TheNetsFrontStrandsCoverABallInsideItAndNotOneInFront) {
+    scene_.frames(3);  // the cloth in the world, hanging still
+    const cv::Cloth* cloth = scene_.scene().find_first<cv::Cloth>();
+    ASSERT_NE(cloth, nullptr);
+    ASSERT_TRUE(cloth->in_world());
+    const glm::vec3 rim = cloth->transform().position();
+    cv::Camera* camera = cv::Camera::main();
+    ASSERT_NE(camera, nullptr);
+
+    cv::SceneObject& ball = scene_.scene().create_object("TestBall");
+    auto& look = ball.add_component<cv::Renderer>(cv::RendererKind::Mesh, shapes::kBall);
+    auto orange = cv::Material::create("TestOrange", "unlit");
+    orange->set_color("_BaseColor", {0.9f, 0.35f, 0.05f, 1.0f});
+    look.set_shared_material(orange);
+
+    struct Case {
+        const char* name;
+        float towards_camera;  // metres from the net's axis
+        bool strands_over_ball;
+    };
+    for (const Case& c : {Case{"inside", 0.0f, true}, Case{"in front", 0.45f, false}}) {
+        SCOPED_TRACE(c.name);
+        // Level with the net's middle, 1.2 m away: the ball fills the middle of the picture.
+        const glm::vec3 centre = rim + glm::vec3(0.0f, -0.2f, 0.0f);
+        camera->transform().set_position(centre + glm::vec3(0.0f, 0.0f, -1.2f));
+        camera->transform().look_at(centre);
+        ball.transform().set_position(centre + glm::vec3(0.0f, 0.0f, -c.towards_camera));
+        renderer_.draw(scene_.scene(), kWidth, kHeight);
+        const auto pixels = ReadPixels();
+        // The ball's middle: a square well inside its outline at either distance.
+        int white = 0, orange_pixels = 0, total = 0;
+        for (int y = kHeight / 2 - 12; y < kHeight / 2 + 12; ++y) {
+            for (int x = kWidth / 2 - 12; x < kWidth / 2 + 12; ++x) {
+                const unsigned char* p = &pixels[static_cast<std::size_t>((y * kWidth + x) * 4)];
+                ++total;
+                if (p[0] > 150 && p[1] > 150 && p[2] > 150) ++white;
+                if (p[0] > 150 && p[2] < 90) ++orange_pixels;
+            }
+        }
+        EXPECT_GT(orange_pixels, total / 3) << "the ball shows";
+        if (c.strands_over_ball) {
+            EXPECT_GT(white, total / 20) << "front strands over the ball";
+        } else {
+            EXPECT_EQ(white, 0) << "the ball in front hides the net";
+        }
     }
 }
 

@@ -127,17 +127,23 @@ TEST_F(VisualsTest, AFreshPlayerDoesNotSweat) {
 struct RednessCase {
     const char* name;
     float exhaustion;
-    float t;  // towards red: (exhaustion - 7) / (10 - 7)
+    float t;  // towards the flushed tone: (exhaustion - 7) / (10 - 7)
     friend void PrintTo(const RednessCase& row, std::ostream* os) { *os << row.name; }
 };
 
 class RednessTest : public StaminaRig, public ::testing::WithParamInterface<RednessCase> {};
 
-TEST_P(RednessTest, TheSkinCopyInSlot1TurnsFromItsToneTowardsRed) {
+TEST_P(RednessTest, TheSkinCopyInSlot1TurnsFromItsToneTowardsItsFlush) {
     Build({.tire = 0.0f});
     SetExhaustion(GetParam().exhaustion);
     Exhaust().IncreaseExhaustion();
-    const glm::vec4 expected = glm::mix(kSkinTone, PlayerRednessController::RED, GetParam().t);
+    const glm::vec4 flushed = PlayerRednessController::FlushedTone(kSkinTone);
+    // Redder than the tone, but still skin: not the pure red that read as a fault.
+    EXPECT_GT(flushed.r, kSkinTone.r);
+    EXPECT_LT(flushed.g, kSkinTone.g);
+    EXPECT_GT(flushed.g, 0.3f);
+    EXPECT_GT(flushed.b, 0.2f);
+    const glm::vec4 expected = glm::mix(kSkinTone, flushed, GetParam().t);
     const auto copy = Redness().CopySkinMaterial();
     ASSERT_NE(copy, nullptr);
     ASSERT_EQ(Mesh().material(PlayerRednessController::SKIN_SLOT), copy) << "the copy sits in slot 1";
