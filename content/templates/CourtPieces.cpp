@@ -192,7 +192,7 @@ void AddHoop(cv::SceneObject& court) {
     basket.m_net = &net.add_component<cv::Cloth>(cv::ClothDef{.segments = 12,
                                                               .rings = 8,
                                                               .top_radius = kRimInnerRadius,
-                                                              .bottom_radius = 0.1f,
+                                                              .bottom_radius = 0.13f,
                                                               .length = 0.4f,
                                                               .mass = 2.0f});
     auto& netLook = net.add_component<cv::Renderer>(cv::RendererKind::Line, "net");

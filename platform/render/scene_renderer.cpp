@@ -21,6 +21,7 @@
 #include "platform/core/animator.h"
 #include "platform/core/camera.h"
 #include "platform/core/engine.h"
+#include "platform/core/lifetime.h"
 #include "platform/core/log.h"
 #include "platform/core/material.h"
 #include "platform/core/particle_system.h"
@@ -65,6 +66,11 @@ constexpr float kShadowRadius = 16.0f;
 // front of a ball read over it and the cloth's swing shows on a phone.
 constexpr float kNetStrandWidth = 0.016f;
 constexpr float kNetStrandMinPixels = 2.0f;
+// A basket moves the net's nodes a centimetre or two: too little to see. The net is drawn with its
+// swing, its nodes' departure from where they have lately rested (a moving average over about
+// kNetRestSeconds), made kNetSwingGain times larger. Only the drawing: the cloth is untouched.
+constexpr double kNetRestSeconds = 1.0;
+constexpr float kNetSwingGain = 3.0f;
 const NameId kBaseColor = name_id("_BaseColor");
 
 struct MeshProgram {
@@ -151,7 +157,17 @@ struct SceneRenderer::Impl {
     std::vector<EffectVertex> effect_vertices;
     std::vector<std::uint32_t> effect_indices;
     std::vector<EffectRange> effect_ranges;
-    std::vector<glm::vec3> net_nodes;  // a net's nodes in the world before its cloth first steps
+    std::vector<glm::vec3> net_nodes;  // the nodes as drawn
+    // Where a net's nodes have lately rested, for drawing its swing larger; one net per scene is the
+    // usual, so a short list.
+    struct NetRest {
+        Lifetime cloth;
+        const Cloth* key = nullptr;
+        double time = 0.0;
+        std::vector<glm::vec3> nodes;
+    };
+    std::vector<NetRest> net_rests;
+    std::span<const glm::vec3> swung(const Cloth& cloth, std::span<const glm::vec3> nodes);
 
     // Per frame.
     glm::mat4 view{1.0f};
@@ -436,12 +452,38 @@ void SceneRenderer::Impl::add_net(const Renderer& renderer) {
         net_nodes.clear();
         for (const glm::vec3& p : nodes) net_nodes.emplace_back(m * glm::vec4(p, 1.0f));
         nodes = net_nodes;
+    } else {
+        nodes = swung(*cloth, nodes);
     }
     append_net_strands(nodes, cloth->segments(), cloth->rings(), kNetStrandWidth,
                        pixel_per_metre_width * kNetStrandMinPixels, color, camera_position, effect_vertices,
                        effect_indices);
     const auto count = static_cast<std::uint32_t>(effect_indices.size()) - first;
     if (count > 0) effect_ranges.push_back({first, count, 0, false});
+}
+
+std::span<const glm::vec3> SceneRenderer::Impl::swung(const Cloth& cloth, std::span<const glm::vec3> nodes) {
+    auto it =
+        std::find_if(net_rests.begin(), net_rests.end(), [&](const NetRest& r) { return r.key == &cloth; });
+    if (it == net_rests.end() || it->cloth.expired() || it->nodes.size() != nodes.size()) {
+        // A net first drawn (or a new one in a gone one's place) rests where it is.
+        if (it == net_rests.end()) it = net_rests.insert(net_rests.end(), NetRest{});
+        it->cloth = cloth.lifetime();
+        it->key = &cloth;
+        it->time = now;
+        it->nodes.assign(nodes.begin(), nodes.end());
+    }
+    NetRest& rest = *it;
+    // A jump in time (a new level, a long pause) settles the rest at once.
+    const double elapsed = std::clamp(now - rest.time, 0.0, kNetRestSeconds);
+    rest.time = now;
+    const auto follow = static_cast<float>(1.0 - std::exp(-elapsed / kNetRestSeconds));
+    net_nodes.clear();
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        rest.nodes[i] += (nodes[i] - rest.nodes[i]) * follow;
+        net_nodes.push_back(rest.nodes[i] + (nodes[i] - rest.nodes[i]) * kNetSwingGain);
+    }
+    return net_nodes;
 }
 
 void SceneRenderer::Impl::add_trail(const TrailRenderer& trail) {
