@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
+
+#include "app/output_file.h"
 
 FrameSample GameFrameSample(double time, const cv::Engine::PhaseTimes& phases, double frameMs, int drawCalls,
                             std::int64_t triangles) {
@@ -81,8 +82,9 @@ cv::Status FrameStats::Write(const std::filesystem::path& path, const std::strin
         rows.push_back({std::round(f.time * 1e6) / 1e6, ms(f.updateMs), ms(f.physicsMs), ms(f.drawMs),
                         ms(f.frameMs), f.drawCalls, f.triangles});
     }
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << j.dump(1) << "\n";
-    if (!file) return cv::Error{"cannot write the frame figures to " + path.string()};
+    // The GL description is the driver's text: any bytes that are not UTF-8 become U+FFFD.
+    const cv::Status written =
+        WriteWholeFile(path, j.dump(1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n");
+    if (!written) return cv::Error{"the frame figures were not written: " + written.error()};
     return {};
 }

@@ -1,16 +1,19 @@
 #include "app/headless_runner.h"
 
+#include <fmt/format.h>
 #include <sys/resource.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "app/autoplay.h"
+#include "app/output_file.h"
 #include "content/GameContent.h"
 #include "game/game_flow/GameEngine.h"
 #include "game/game_flow/GameManager.h"
@@ -75,6 +78,26 @@ nlohmann::ordered_json LeagueReport(const cv::Scene& scene) {
     return league;
 }
 
+// Every key of the save and its value, in the store's order. Appended in place: an ordered object
+// looks a key up by walking its members, so setting each key by name would cost the square of the
+// key count (300,000 keys: over a minute). A key can come twice only from a hand-edited file (a
+// blob beside the text of the same bytes); it keeps its first place and takes the later value.
+nlohmann::ordered_json StoreReport(const std::vector<cv::Store::Entry>& entries) {
+    nlohmann::ordered_json store = nlohmann::ordered_json::object();
+    auto& members = store.get_ref<nlohmann::ordered_json::object_t&>();
+    members.reserve(entries.size());
+    std::unordered_set<std::string_view> seen;
+    seen.reserve(entries.size());
+    for (const cv::Store::Entry& e : entries) {
+        if (seen.insert(e.key).second) {
+            members.emplace_back(e.key, e.value);
+        } else {
+            store[e.key] = e.value;
+        }
+    }
+    return store;
+}
+
 nlohmann::ordered_json Report(cv::Engine& engine, double endTime, std::uint64_t frames,
                               const std::vector<StateChange>& changes) {
     nlohmann::ordered_json r;
@@ -85,8 +108,7 @@ nlohmann::ordered_json Report(cv::Engine& engine, double endTime, std::uint64_t 
     auto& states = r["states"] = nlohmann::ordered_json::array();
     for (const StateChange& c : changes) states.push_back({{"t", Tidy(c.t)}, {"state", c.state}});
     r["level"] = GameManager::Instance ? GameManager::Instance->GetLevel() : 0;
-    auto& store = r["store"] = nlohmann::ordered_json::object();
-    for (const auto& e : cv::Store::current().entries()) store[e.key] = e.value;
+    r["store"] = StoreReport(cv::Store::current().entries());
     // Every stat of each player, and the fraction of stamina left.
     const auto player = [](const Player* p) {
         const PlayerStats* stats = p ? p->PlayerStats() : nullptr;
@@ -120,11 +142,18 @@ long PeakResidentKilobytes() {
     return usage.ru_maxrss;
 }
 
-bool WriteFile(const std::filesystem::path& path, const std::string& text, std::ostream& err) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << text;
-    if (!file) {
-        err << "courtvale: cannot write " << path.string() << "\n";
+// Text from the save, remote configuration or settings may hold bytes that are not UTF-8 (a file
+// edited by another tool): they are written as U+FFFD rather than ending the run.
+std::string JsonText(const nlohmann::ordered_json& json) {
+    return json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+}
+
+// `what` names the file for the message: "the report".
+bool WriteFile(const std::filesystem::path& path, const std::string& text, std::string_view what,
+               std::ostream& err) {
+    const cv::Status written = WriteWholeFile(path, text);
+    if (!written) {
+        err << "courtvale: " << what << " was not written: " << written.error() << "\n";
         return false;
     }
     return true;
@@ -138,6 +167,17 @@ std::filesystem::path DefaultDataDir() {
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "share" / "courtvale";
     return std::filesystem::path(".courtvale");
+}
+
+cv::Result<std::uint64_t> FixedStepFrameCount(double seconds, double frameDt) {
+    // Frames at 0, dt, 2 dt, ... that start before the end.
+    const double count = std::ceil(seconds / frameDt - 1e-6);
+    if (!(count <= static_cast<double>(MAX_FIXED_STEP_FRAMES))) {
+        return cv::Error{
+            fmt::format("--frame-dt {} for --seconds {} would be {:.3g} frames, over the {} a run may have",
+                        frameDt, seconds, count, MAX_FIXED_STEP_FRAMES)};
+    }
+    return count > 0.0 ? static_cast<std::uint64_t>(count) : 0;
 }
 
 int RunHeadless(const RunOptions& options, std::ostream& out, std::ostream& err) {
@@ -182,6 +222,19 @@ int RunGame(const RunOptions& options, FrameDriver* driver, std::ostream& out, s
     }
     if (!std::isfinite(options.seconds) || options.seconds < 0.0 || options.seconds > 1e7) {
         err << "courtvale: --seconds must be a number of seconds from 0 to 10000000\n";
+        return 2;
+    }
+    std::uint64_t frames = 0;
+    if (!driver) {
+        const auto count = FixedStepFrameCount(options.seconds, options.frameDt);
+        if (!count) {
+            err << "courtvale: " << count.error() << "\n";
+            return 2;
+        }
+        frames = *count;
+    }
+    if (!(options.autoplaySkill >= 0.0 && options.autoplaySkill <= 1.0)) {
+        err << "courtvale: --autoplay-skill must be a number from 0 to 1\n";
         return 2;
     }
 
@@ -242,23 +295,25 @@ int RunGame(const RunOptions& options, FrameDriver* driver, std::ostream& out, s
         if (driver) driver->before_scene(engine);
         engine.scene().instantiate((*content)->gameScene);
 
-        // Frames at 0, dt, 2 dt, ... that start before the end.
-        std::uint64_t frames = 0;
         if (driver) {
             frames = driver->run(engine);
         } else {
-            frames = static_cast<std::uint64_t>(std::ceil(options.seconds / options.frameDt - 1e-6));
             for (std::uint64_t k = 0; k < frames; ++k) engine.frame(options.frameDt);
         }
         const double endTime = engine.time_after_last_frame();
-        auto report = Report(engine, endTime, frames, changes);
-        if (bot) report["autoplay"] = bot->Summary();
         stateSub.reset();
 
-        if (options.report) {
-            if (!WriteFile(*options.report, report.dump(2) + "\n", err)) status = 1;
-        } else if (!options.headless && !driver) {
-            out << report.dump(2) << "\n";
+        // The report reads the whole save: built only when someone reads it.
+        const bool printReport = !options.report && !options.headless && !driver;
+        if (options.report || printReport) {
+            auto report = Report(engine, endTime, frames, changes);
+            if (bot) report["autoplay"] = bot->Summary();
+            if (options.report) {
+                if (!WriteFile(*options.report, JsonText(report), "the report", err)) status = 1;
+            } else if (!(out << JsonText(report) << std::flush)) {
+                err << "courtvale: the report could not be printed\n";
+                status = 1;
+            }
         }
 
         if (options.stats) {
@@ -276,7 +331,7 @@ int RunGame(const RunOptions& options, FrameDriver* driver, std::ostream& out, s
             stats["physics_share"] = wall > 0 ? phases.physics / wall : 0.0;
             stats["update_seconds"] = phases.update;
             stats["peak_resident_megabytes"] = static_cast<double>(PeakResidentKilobytes()) / 1024.0;
-            if (!WriteFile(*options.stats, stats.dump(2) + "\n", err)) status = 1;
+            if (!WriteFile(*options.stats, JsonText(stats), "the stats", err)) status = 1;
         }
     }
     // The clock read the engine that is gone now, and the log belongs to this run's data folder.

@@ -9,6 +9,7 @@
 #include "platform/audio/audio_device.h"
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
+#include "platform/core/result.h"
 
 struct RunOptions {
     bool headless = true;
@@ -26,6 +27,15 @@ struct RunOptions {
     bool autoplay = false;
     double autoplaySkill = 0.8;  // 0 to 1
 };
+
+// More frames than this is a typing mistake (a --frame-dt far below a frame), not a run: at the
+// default frame time it is 19 days of game time.
+inline constexpr std::uint64_t MAX_FIXED_STEP_FRAMES = 100'000'000;
+
+// The frames a run of `seconds` plays at a fixed `frameDt` (both already checked to be finite and
+// in range), headless or windowed: those that start before the end. Refused above
+// MAX_FIXED_STEP_FRAMES.
+[[nodiscard]] cv::Result<std::uint64_t> FixedStepFrameCount(double seconds, double frameDt);
 
 // $XDG_DATA_HOME/courtvale, else ~/.local/share/courtvale.
 std::filesystem::path DefaultDataDir();

@@ -9,9 +9,20 @@
 #include <iostream>
 #include <string>
 
+#include "app/command_line.h"
 #include "app/headless_runner.h"
 #include "app/remote_config_command.h"
 #include "app/window_runner.h"
+#include "platform/core/printable.h"
+
+namespace {
+
+// A flag given with an empty word is a mistake (an unset shell variable), never "use the default".
+const CLI::Validator NOT_EMPTY(
+    [](const std::string& text) { return text.empty() ? std::string("must not be empty") : std::string(); },
+    "", "NOT_EMPTY");
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App cli{"Courtvale: a basketball game for one finger."};
@@ -21,19 +32,23 @@ int main(int argc, char** argv) {
     bool headless = false;
     std::string dataDir;
     std::string remoteConfig, settings, input, report, stats, appVersion, platform;
+    // Numbers are read as words and checked below: CLI11 takes "-1" as a seed and "nan" as a skill.
+    std::string seed, frameDt, runSeconds, autoplaySkill;
     bool autoplay = false;
     cli.add_flag("--headless", headless, "Run without a window");
-    cli.add_option("--data-dir", dataDir, "Folder of the save file and the event log");
-    cli.add_option("--remote-config", remoteConfig, "JSON object of remote configuration values");
-    cli.add_option("--settings", settings, "JSON build settings");
-    cli.add_option("--app-version", appVersion, "Application version text (default 1.0)");
-    cli.add_option("--platform", platform, "android, ios or editor (default android)");
-    cli.add_option("--seed", run.seed, "Seed of the random source (default 1)");
-    cli.add_option("--frame-dt", run.frameDt, "Seconds per headless frame (default 1/60)");
-    cli.add_option("--seconds", run.seconds, "End the run after this much game time");
-    cli.add_option("--input", input, "Input script to play");
-    cli.add_option("--report", report, "Write the JSON report here at exit");
-    cli.add_option("--stats", stats, "Write wall time, simulation speed and peak memory here");
+    cli.add_option("--data-dir", dataDir, "Folder of the save file and the event log")->check(NOT_EMPTY);
+    cli.add_option("--remote-config", remoteConfig, "JSON object of remote configuration values")
+        ->check(NOT_EMPTY);
+    cli.add_option("--settings", settings, "JSON build settings")->check(NOT_EMPTY);
+    cli.add_option("--app-version", appVersion, "Application version text (default 1.0)")->check(NOT_EMPTY);
+    cli.add_option("--platform", platform, "android, ios or editor (default android)")->check(NOT_EMPTY);
+    cli.add_option("--seed", seed, "Seed of the random source, 0 to 2^64-1 (default 1)");
+    cli.add_option("--frame-dt", frameDt, "Seconds per headless frame (default 1/60)");
+    cli.add_option("--seconds", runSeconds, "End the run after this much game time");
+    cli.add_option("--input", input, "Input script to play")->check(NOT_EMPTY);
+    cli.add_option("--report", report, "Write the JSON report here at exit")->check(NOT_EMPTY);
+    cli.add_option("--stats", stats, "Write wall time, simulation speed and peak memory here")
+        ->check(NOT_EMPTY);
     cli.add_flag("--autoplay", autoplay, "Let the bot play the game: training and matches");
     // Windowed only.
     std::vector<std::pair<std::string, std::string>> screenshots;
@@ -42,11 +57,12 @@ int main(int argc, char** argv) {
     cli.add_option("--screenshot-at", screenshots, "SECONDS FILE.png: write the frame at that game time")
         ->type_size(2)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-    cli.add_option("--frame-stats", frameStats, "Write per-frame CPU times and draw calls, and p50/p99/max");
+    cli.add_option("--frame-stats", frameStats, "Write per-frame CPU times and draw calls, and p50/p99/max")
+        ->check(NOT_EMPTY);
     cli.add_flag("--empty-window", emptyWindow, "Clear and swap only, to compare the frame figures against");
-    cli.add_option("--window-size", windowSize, "WIDTHxHEIGHT of the window (default 540x960)");
-    cli.add_option("--autoplay-skill", run.autoplaySkill, "The bot's skill, 0 to 1 (default 0.8)")
-        ->check(CLI::Range(0.0, 1.0));
+    cli.add_option("--window-size", windowSize, "WIDTHxHEIGHT of the window (default 540x960)")
+        ->check(NOT_EMPTY);
+    cli.add_option("--autoplay-skill", autoplaySkill, "The bot's skill, 0 to 1 (default 0.8)");
 
     CLI::App* remote = cli.add_subcommand("remote-config", "Remote configuration tools");
     CLI::App* get = remote->add_subcommand("get", "Print the key and value a build reads for MEMBER");
@@ -55,10 +71,13 @@ int main(int argc, char** argv) {
     bool unversioned = false;
     get->add_option("MEMBER", getOptions.member, "RemoteKey member, e.g. MATCH_LENGTH")->required();
     get->add_flag("--unversioned", unversioned, "Read without the app version");
-    get->add_option("--as", getOptions.read_as, "text, bool or float");
-    get->add_option("--remote-config", getOptions.remote_config_file, "JSON object of remote values");
-    get->add_option("--app-version", getOptions.app_version, "Application version text (default 1.0)");
-    get->add_option("--platform", getOptions.platform, "android, ios or editor (default android)");
+    get->add_option("--as", getOptions.read_as, "text, bool or float")->check(NOT_EMPTY);
+    get->add_option("--remote-config", getOptions.remote_config_file, "JSON object of remote values")
+        ->check(NOT_EMPTY);
+    get->add_option("--app-version", getOptions.app_version, "Application version text (default 1.0)")
+        ->check(NOT_EMPTY);
+    get->add_option("--platform", getOptions.platform, "android, ios or editor (default android)")
+        ->check(NOT_EMPTY);
 
     try {
         cli.parse(argc, argv);
@@ -75,20 +94,44 @@ int main(int argc, char** argv) {
         return cv::app::run_remote_config_get(getOptions, std::cout, std::cerr);
     }
 
-    if (!platform.empty()) {
+    // Range checks are the runners' (a run started from code gets them too); here, only the form.
+    const auto number = [&](const char* flag, const std::string& text, double& into) {
+        if (!cli.count(flag)) return true;
+        const auto value = ParseNumberArgument(flag, text);
+        if (!value) {
+            std::cerr << "courtvale: " << value.error() << "\n";
+            return false;
+        }
+        into = *value;
+        return true;
+    };
+    if (!number("--frame-dt", frameDt, run.frameDt) || !number("--seconds", runSeconds, run.seconds) ||
+        !number("--autoplay-skill", autoplaySkill, run.autoplaySkill)) {
+        return 2;
+    }
+    if (cli.count("--seed")) {
+        const auto value = ParseWholeArgument("--seed", seed);
+        if (!value) {
+            std::cerr << "courtvale: " << value.error() << "\n";
+            return 2;
+        }
+        run.seed = *value;
+    }
+    if (cli.count("--platform")) {
         run.platform = cv::parse_platform(platform);
         if (!run.platform) {
-            std::cerr << "courtvale: --platform must be android, ios or editor, not '" << platform << "'\n";
+            std::cerr << "courtvale: --platform must be android, ios or editor, not '"
+                      << cv::printable(platform, 64) << "'\n";
             return 2;
         }
     }
     if (cli.count("--app-version")) run.appVersion = appVersion;
-    run.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
-    if (!remoteConfig.empty()) run.remoteConfig = remoteConfig;
-    if (!settings.empty()) run.settings = settings;
-    if (!input.empty()) run.input = input;
-    if (!report.empty()) run.report = report;
-    if (!stats.empty()) run.stats = stats;
+    run.dataDir = cli.count("--data-dir") ? std::filesystem::path(dataDir) : DefaultDataDir();
+    if (cli.count("--remote-config")) run.remoteConfig = remoteConfig;
+    if (cli.count("--settings")) run.settings = settings;
+    if (cli.count("--input")) run.input = input;
+    if (cli.count("--report")) run.report = report;
+    if (cli.count("--stats")) run.stats = stats;
     run.autoplay = autoplay;
     run.headless = headless;
     if (headless) return RunHeadless(run, std::cout, std::cerr);
@@ -104,8 +147,8 @@ int main(int argc, char** argv) {
         }
         window.screenshots.push_back(std::move(shot).value());
     }
-    if (!frameStats.empty()) window.frameStats = frameStats;
-    if (!windowSize.empty()) {
+    if (cli.count("--frame-stats")) window.frameStats = frameStats;
+    if (cli.count("--window-size")) {
         const auto size = ParseWindowSize(windowSize);
         if (!size) {
             std::cerr << "courtvale: " << size.error() << "\n";

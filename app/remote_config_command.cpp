@@ -10,12 +10,17 @@
 #include "game/services/RemoteConfigUtility.h"
 #include "game/services/RemoteKey.h"
 #include "platform/core/application.h"
+#include "platform/core/printable.h"
 #include "platform/sdk/remote_config_service.h"
 
 namespace cv::app {
 namespace {
 
 constexpr int BAD_INPUT = 2;
+// How much of a word given on the command line an error line shows: enough to spot the typo.
+constexpr std::size_t SHOWN_BYTES = 64;
+// A note may quote a remote value; it stays one readable line.
+constexpr std::size_t NOTE_BYTES = 240;
 
 std::string to_upper(std::string_view text) {
     std::string upper(text);
@@ -68,7 +73,7 @@ bool readable(const sdk::RemoteConfigService& service, const std::string& key, R
 std::string read_literal(const sdk::RemoteConfigService& service, const std::string& key, RemoteReadAs as,
                          std::string_view defaultText, std::ostream& err) {
     const auto note = [&](const std::string& why) {
-        err << "note: " << why << "; the game uses its default\n";
+        err << "note: " << printable(why, NOTE_BYTES) << "; the game uses its default\n";
     };
     switch (as) {
         case RemoteReadAs::Bool: {
@@ -119,7 +124,7 @@ int run_remote_config_get(const RemoteConfigGetOptions& options, std::ostream& o
     // --- check the arguments ---
     const auto platform = parse_platform(options.platform);
     if (!platform) {
-        err << "remote-config get: unknown platform '" << options.platform
+        err << "remote-config get: unknown platform '" << printable(options.platform, SHOWN_BYTES)
             << "' (use android, ios or editor)\n";
         return BAD_INPUT;
     }
@@ -131,7 +136,8 @@ int run_remote_config_get(const RemoteConfigGetOptions& options, std::ostream& o
     if (!options.read_as.empty()) {
         readAs = parse_read_as(options.read_as);
         if (!readAs) {
-            err << "remote-config get: unknown --as '" << options.read_as << "' (use text, bool or float)\n";
+            err << "remote-config get: unknown --as '" << printable(options.read_as, SHOWN_BYTES)
+                << "' (use text, bool or float)\n";
             return BAD_INPUT;
         }
     }
@@ -139,7 +145,7 @@ int run_remote_config_get(const RemoteConfigGetOptions& options, std::ostream& o
     const RemoteLiteralKeyInfo* literal = member ? nullptr : FindRemoteLiteralKey(options.member);
     if (!member && !literal) member = FindRemoteKey(to_upper(options.member));
     if (!member && !literal) {
-        err << "remote-config get: unknown member '" << options.member
+        err << "remote-config get: unknown member '" << printable(options.member, SHOWN_BYTES)
             << "' (give a RemoteKey member such as MATCH_LENGTH, or a literal key such as enable_ads)\n";
         return BAD_INPUT;
     }
@@ -149,7 +155,7 @@ int run_remote_config_get(const RemoteConfigGetOptions& options, std::ostream& o
     if (!options.remote_config_file.empty()) {
         auto loaded = sdk::RemoteConfigService::load(options.remote_config_file);
         if (!loaded) {
-            err << "remote-config get: " << loaded.error() << "\n";
+            err << "remote-config get: " << printable(loaded.error()) << "\n";
             return BAD_INPUT;
         }
         service = std::move(loaded).value();
@@ -174,7 +180,9 @@ int run_remote_config_get(const RemoteConfigGetOptions& options, std::ostream& o
         if (fromAuthoredDefault) value = fmt::format("(default: {})", member->DefaultNote);
     }
 
-    out << key << '\n' << value << '\n';
+    // Two lines whatever the texts hold: a newline or an escape sequence in a remote value (or in
+    // the version the key is built from) is printed escaped, never acted on by the terminal.
+    out << printable(key) << '\n' << printable(value) << '\n';
     return 0;
 }
 

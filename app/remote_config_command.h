@@ -1,6 +1,7 @@
 #pragma once
 // `courtvale remote-config get MEMBER`: what a given app version on a given platform reads for a
-// remote tuning value. Prints the resolved key on one line and the value on the next.
+// remote tuning value. Prints the resolved key on one line and the value on the next, control
+// characters in either escaped (a newline as \n, ESC as \x1b), so the two lines stay two lines.
 //
 // MEMBER is a RemoteKey member (MATCH_LENGTH; its lower-case key text match_length also works) or
 // one of the literal keys that services read directly (enable_ads). The value is read the way the

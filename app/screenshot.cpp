@@ -7,6 +7,8 @@
 #include <cmath>
 #include <string>
 
+#include "app/output_file.h"
+
 cv::Result<ScreenshotRequest> ParseScreenshotRequest(std::string_view seconds, std::string_view file) {
     double t = 0.0;
     const auto [end, ec] = std::from_chars(seconds.data(), seconds.data() + seconds.size(), t);
@@ -51,8 +53,16 @@ cv::Status WritePng(const Image& image, const std::filesystem::path& file) {
         std::error_code ec;
         std::filesystem::create_directories(file.parent_path(), ec);
     }
-    const int ok = stbi_write_png(file.string().c_str(), image.width, image.height, 4, image.rgba.data(),
-                                  image.width * 4);
-    if (!ok) return cv::Error{"cannot write the screenshot " + file.string()};
+    // Encoded in memory and written by us: stb's own file writer does not look at fwrite or fclose.
+    std::string png;
+    const auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                                   static_cast<std::size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, image.width, image.height, 4, image.rgba.data(),
+                                image.width * 4))
+        return cv::Error{"cannot encode the screenshot " + file.string()};
+    const cv::Status written = WriteWholeFile(file, png);
+    if (!written) return cv::Error{"the screenshot was not written: " + written.error()};
     return {};
 }

@@ -16,6 +16,7 @@
 #include "platform/audio/audio_device.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/printable.h"
 #include "platform/input/pointer_input.h"
 #include "platform/input/window_pointer_source.h"
 #include "platform/render/ad_placeholder.h"
@@ -369,7 +370,7 @@ int RunEmptyWindow(cv::render::Window& window, const WindowRunOptions& options, 
 cv::Result<glm::ivec2> ParseWindowSize(std::string_view text) {
     const auto refuse = [&] {
         return cv::Error{"--window-size must be WIDTHxHEIGHT with sides from 1 to 8192, not '" +
-                         std::string(text) + "'"};
+                         cv::printable(text, 64) + "'"};
     };
     const auto x = text.find('x');
     if (x == std::string_view::npos) return refuse();
@@ -400,6 +401,13 @@ int RunWindowed(const RunOptions& run, const WindowRunOptions& options, std::ost
         (!std::isfinite(*options.frameDt) || *options.frameDt <= 0.0 || *options.frameDt > 1.0)) {
         err << "courtvale: --frame-dt must be a number of seconds above 0 and at most 1\n";
         return 2;
+    }
+    if (options.seconds && options.frameDt) {
+        const auto frames = FixedStepFrameCount(*options.seconds, *options.frameDt);
+        if (!frames) {
+            err << "courtvale: " << frames.error() << "\n";
+            return 2;
+        }
     }
 
     auto window = cv::render::Window::open(

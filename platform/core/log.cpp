@@ -7,6 +7,8 @@
 #include <atomic>
 #include <memory>
 
+#include "platform/core/printable.h"
+
 namespace cv::log {
 namespace {
 
@@ -25,12 +27,27 @@ spdlog::logger& console() {
     return *logger;
 }
 
+// Whether a line holds anything a terminal could act on or that may not be UTF-8 (outside text:
+// remote values, save keys); most lines are plain ASCII and go out as they are.
+bool needs_escaping(std::string_view message) {
+    return std::any_of(message.begin(), message.end(), [](char ch) {
+        const auto byte = static_cast<unsigned char>(ch);
+        return byte < 0x20 || byte >= 0x7F;
+    });
+}
+
 }  // namespace
 
 void write(Level level, std::string_view message) {
     if (level == Level::Error) ++g_errors;
     for (Capture* c : g_captures) c->lines_.push_back({level, std::string(message)});
     if (level < g_console_level) return;
+    // One line on the console each, and no escape sequence reaches the terminal.
+    std::string escaped;
+    if (needs_escaping(message)) {
+        escaped = printable(message);
+        message = escaped;
+    }
     switch (level) {
         case Level::Info:
             console().info("{}", message);

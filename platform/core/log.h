@@ -3,7 +3,9 @@
 //
 // Informational lines go to the ordinary log, failures to the error log. Every error line is
 // counted, so tests and the headless report can see how many were written. A capture keeps the
-// most recent lines in memory for tests that check a line's exact text.
+// most recent lines in memory for tests that check a line's exact text. On the console a line
+// that quotes outside text stays one line: control characters and bytes that are not UTF-8 are
+// written escaped (cv::printable); a capture keeps the text as it was given.
 #include <fmt/format.h>
 
 #include <cstdint>

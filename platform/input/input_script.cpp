@@ -10,30 +10,18 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/core/printable.h"
+
 namespace cv {
 namespace {
 
 constexpr std::string_view WHITESPACE = " \t\r\v\f";
 constexpr std::size_t SHOWN_BYTES = 32;
 
-// A token as it appears in a message: quoted, control and non-ASCII bytes escaped, long ones cut.
+// A token as it appears in a message: quoted, control bytes and bytes that are not UTF-8 escaped,
+// long ones cut.
 std::string quoted(std::string_view token) {
-    std::string out = "'";
-    std::size_t shown = 0;
-    for (const char ch : token) {
-        if (shown++ == SHOWN_BYTES) {
-            out += "...";
-            break;
-        }
-        const auto byte = static_cast<unsigned char>(ch);
-        if (byte >= 0x20 && byte < 0x7f) {
-            out += ch;
-        } else {
-            out += fmt::format("\\x{:02x}", byte);
-        }
-    }
-    out += '\'';
-    return out;
+    return "'" + printable(token, SHOWN_BYTES) + "'";
 }
 
 std::vector<std::string_view> split(std::string_view line) {

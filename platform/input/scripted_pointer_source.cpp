@@ -4,8 +4,15 @@
 #include <utility>
 
 #include "platform/core/log.h"
+#include "platform/core/printable.h"
 
 namespace cv {
+namespace {
+
+// A name is the rest of its line, so it can be any length: the error line shows enough to find it.
+constexpr std::size_t SHOWN_NAME_BYTES = 64;
+
+}  // namespace
 
 ScriptedPointerSource::ScriptedPointerSource(InputScript script) : script_(std::move(script)) {}
 
@@ -48,7 +55,7 @@ void ScriptedPointerSource::play(const ScriptEvent& event, PointerEvents& out) {
             if (resolver_) centre = resolver_(event.element);
             if (!centre || !std::isfinite(centre->x) || !std::isfinite(centre->y)) {
                 log::error("input script line {}: no UI element named '{}' to click: click skipped",
-                           event.line, event.element);
+                           event.line, printable(event.element, SHOWN_NAME_BYTES));
                 break;
             }
             if (release_pending_) release_click(out);

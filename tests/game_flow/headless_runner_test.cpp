@@ -2,7 +2,9 @@
 // file; in process through RunHeadless and once through the real binary.
 #include "app/headless_runner.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 
 #include <cmath>
@@ -10,6 +12,7 @@
 #include <functional>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -298,6 +301,132 @@ INSTANTIATE_TEST_SUITE_P(
                      {"data folder", "a-file"}}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// Far below a frame: billions of frames (a hang), or a count past any integer; a skill that is
+// not a number.
+INSTANTIATE_TEST_SUITE_P(Values, HeadlessBadInputTest,
+                         ::testing::Values(BadInputCase{"FrameDtFarBelowAFrame",
+                                                        [](RunOptions& o, const fs::path&) {
+                                                            o.frameDt = 1e-9;
+                                                        },
+                                                        {"--frame-dt", "100000000"}},
+                                           BadInputCase{"FrameDtNearTheSmallestDouble",
+                                                        [](RunOptions& o, const fs::path&) {
+                                                            o.frameDt = 1e-300;
+                                                            o.seconds = 1e7;
+                                                        },
+                                                        {"--frame-dt", "100000000"}},
+                                           BadInputCase{"AutoplaySkillNotANumber",
+                                                        [](RunOptions& o, const fs::path&) {
+                                                            o.autoplay = true;
+                                                            o.autoplaySkill =
+                                                                std::numeric_limits<double>::quiet_NaN();
+                                                        },
+                                                        {"--autoplay-skill"}},
+                                           BadInputCase{"AutoplaySkillAboveOne",
+                                                        [](RunOptions& o, const fs::path&) {
+                                                            o.autoplay = true;
+                                                            o.autoplaySkill = 1.5;
+                                                        },
+                                                        {"--autoplay-skill"}}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// Frames at 0, dt, 2 dt, ... that start before the end, up to a bound that no real run reaches.
+TEST(FixedStepFrameCount, CountsTheFramesThatStartBeforeTheEnd) {
+    struct Case {
+        double seconds;
+        double frameDt;
+        std::optional<std::uint64_t> frames;  // none: refused
+    };
+    const Case cases[] = {
+        {3.0, 1.0 / 60.0, 180},
+        {0.0, 1.0 / 60.0, 0},
+        {0.01, 1.0 / 60.0, 1},
+        {1e7, 1.0, 10'000'000},
+        {1.0, 1e-8, 100'000'000},
+        {1.0, 0.99e-8, std::nullopt},
+        {10.0, 1e-9, std::nullopt},
+        {1e7, 1e-300, std::nullopt},
+        {1e7, std::numeric_limits<double>::denorm_min(), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto frames = FixedStepFrameCount(c.seconds, c.frameDt);
+        ASSERT_EQ(frames.ok(), c.frames.has_value()) << c.seconds << " s at " << c.frameDt;
+        if (c.frames) {
+            EXPECT_EQ(*frames, *c.frames) << c.seconds << " s at " << c.frameDt;
+        }
+    }
+}
+
+// A save left by another tool: many keys, one of them not UTF-8, one stored twice (as text and as
+// a blob of the same bytes). The report lists each key once with its value, in the store's order,
+// and the bytes that are not UTF-8 become U+FFFD instead of ending the run.
+TEST_F(HeadlessRunTest, TheReportListsEveryKeyOfALargeOrForeignSave) {
+    const RunOptions options = Options("foreign", kHoldScript);
+    constexpr int KEYS = 20000;
+    {
+        auto store = cv::Store::open(options.dataDir / "prefs.sqlite3");
+        cv::Store::Transaction together(*store);
+        for (int i = 0; i < KEYS; ++i) ASSERT_TRUE(store->set_int(fmt::format("key_{:05}", i), i));
+    }
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((options.dataDir / "prefs.sqlite3").c_str(), &db), SQLITE_OK);
+        const char* const sql =
+            "INSERT INTO prefs VALUES (CAST(X'6261649fff' AS TEXT), 7);"  // "bad" then two stray bytes
+            "INSERT INTO prefs VALUES (X'6b65795f3030303030', 99);";      // a blob "key_00000"
+        EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    }
+
+    const RunResult r = Run(options);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const nlohmann::json store = Report(options)["store"];
+    ASSERT_EQ(store.size(), KEYS + 1u);
+    EXPECT_EQ(store["bad\xef\xbf\xbd\xef\xbf\xbd"], 7);
+    EXPECT_EQ(store["key_00000"], 99) << "the later of the two rows, as the store lists them";
+    for (int i = 1; i < KEYS; ++i) ASSERT_EQ(store[fmt::format("key_{:05}", i)], i) << i;
+    // The report's own order: the key's bytes, the blob last (where SQLite sorts blobs).
+    const std::string report = read_bytes(*options.report);
+    EXPECT_LT(report.find("\"bad"), report.find("\"key_00000\""));
+    EXPECT_LT(report.find("\"key_00000\""), report.find("\"key_19999\""));
+}
+
+// A report or stats file that cannot be written fails the run with the file and the reason, also
+// when the open works and only the write fails (/dev/full).
+struct FailedWriteCase {
+    const char* name;
+    std::function<void(RunOptions&, const fs::path& folder)> aim;
+    std::vector<std::string> messageHolds;
+};
+
+class HeadlessFailedWriteTest : public HeadlessRunTest,
+                                public ::testing::WithParamInterface<FailedWriteCase> {};
+
+TEST_P(HeadlessFailedWriteTest, IsAFaultWithTheReason) {
+    const FailedWriteCase& c = GetParam();
+    RunOptions options = Options("unwritable", kHoldScript, 0.5);
+    c.aim(options, folder_.path());
+    const RunResult r = Run(options);
+    EXPECT_EQ(r.status, 1);
+    for (const std::string& text : c.messageHolds) EXPECT_NE(r.err.find(text), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::exists(options.dataDir / "prefs.sqlite3")) << "the run played; only its file failed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, HeadlessFailedWriteTest,
+    ::testing::Values(FailedWriteCase{"ReportOnAFullDisk",
+                                      [](RunOptions& o, const fs::path&) { o.report = "/dev/full"; },
+                                      {"the report", "/dev/full", "No space left on device"}},
+                      FailedWriteCase{"StatsOnAFullDisk",
+                                      [](RunOptions& o, const fs::path&) { o.stats = "/dev/full"; },
+                                      {"the stats", "/dev/full", "No space left on device"}},
+                      FailedWriteCase{"ReportInAMissingFolder",
+                                      [](RunOptions& o, const fs::path& f) {
+                                          o.report = f / "no-such-folder" / "r.json";
+                                      },
+                                      {"the report", "no-such-folder", "No such file or directory"}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 TEST_F(HeadlessRunTest, ADamagedSaveFileIsMovedAsideAndTheRunFinishes) {
     const RunOptions options = Options("damaged", kHoldScript);
     fs::create_directories(options.dataDir);
@@ -341,6 +470,84 @@ TEST(CourtvaleBinary, AnUnknownOptionExitsWithTwo) {
     EXPECT_NE(read_bytes(err).find("--no-such-option"), std::string::npos) << read_bytes(err);
     EXPECT_EQ(RunBinary("--headless --platform windows", err), 2);
     EXPECT_NE(read_bytes(err).find("windows"), std::string::npos) << read_bytes(err);
+}
+
+// Values the command line used to take silently (a negative seed read as 2^64-1, NaN, an empty
+// word read as "not given"): each is refused before anything runs, naming the flag.
+TEST(CourtvaleBinary, BadValuesAreRefusedWithExitTwoAndAMessage) {
+    TempFolder folder("flow-bin");
+    const fs::path err = folder / "err.txt";
+    const fs::path data = folder / "data";
+    struct Case {
+        const char* arguments;
+        const char* messageHolds;
+    };
+    const Case cases[] = {
+        {"--seed -1", "--seed"},
+        {"--seed 18446744073709551616", "--seed"},
+        {"--seed 99999999999999999999999", "--seed"},
+        {"--seed 1.5", "--seed"},
+        {"--seed ''", "--seed"},
+        {"--seed ' 7'", "--seed"},
+        {"--autoplay --autoplay-skill nan", "--autoplay-skill"},
+        {"--autoplay-skill ''", "--autoplay-skill"},
+        {"--autoplay-skill 1.5", "--autoplay-skill"},
+        {"--seconds ''", "--seconds"},
+        {"--seconds nan", "--seconds"},
+        {"--seconds inf", "--seconds"},
+        {"--seconds 1e400", "--seconds"},
+        {"--seconds 3s", "--seconds"},
+        {"--frame-dt ''", "--frame-dt"},
+        {"--seconds 10 --frame-dt 1e-9", "--frame-dt"},
+        {"--seconds 10 --frame-dt 1e-300", "--frame-dt"},
+        {"--input ''", "--input"},
+        {"--settings ''", "--settings"},
+        {"--remote-config ''", "--remote-config"},
+        {"--app-version ''", "--app-version"},
+        {"--platform ''", "--platform"},
+        {"--report ''", "--report"},
+        {"--stats ''", "--stats"},
+        {"--frame-stats ''", "--frame-stats"},
+        {"--window-size ''", "--window-size"},
+        {"remote-config get MATCH_LENGTH --as ''", "--as"},
+        {"remote-config get MATCH_LENGTH --remote-config ''", "--remote-config"},
+        {"remote-config get MATCH_LENGTH --platform ''", "--platform"},
+    };
+    for (const Case& c : cases) {
+        const std::string arguments = c.arguments;
+        const bool tool = arguments.starts_with("remote-config");
+        // --seconds 0 unless the case gives its own: a value taken by mistake ends at once.
+        const std::string run =
+            tool ? arguments
+                 : "--headless --data-dir '" + data.string() + "' " +
+                       (arguments.find("--seconds") == std::string::npos ? "--seconds 0 " : "") + arguments;
+        EXPECT_EQ(RunBinary(run, err), 2) << c.arguments << ": " << read_bytes(err);
+        EXPECT_NE(read_bytes(err).find(c.messageHolds), std::string::npos)
+            << c.arguments << ": " << read_bytes(err);
+        EXPECT_FALSE(fs::exists(data / "prefs.sqlite3")) << c.arguments << " ran the game";
+    }
+    // The ends of the range are seeds like any other.
+    EXPECT_EQ(
+        RunBinary("--headless --seconds 0 --seed 18446744073709551615 --data-dir '" + data.string() + "'",
+                  err),
+        0)
+        << read_bytes(err);
+    EXPECT_EQ(RunBinary("--headless --seconds 0 --seed 0 --data-dir '" + data.string() + "'", err), 0)
+        << read_bytes(err);
+}
+
+// An empty data folder would have meant the player's own save.
+TEST(CourtvaleBinary, AnEmptyDataFolderIsRefusedNotReadAsTheDefault) {
+    TempFolder folder("flow-bin");
+    const fs::path err = folder / "err.txt";
+    const std::string home =
+        "HOME='" + (folder / "home").string() + "' XDG_DATA_HOME='" + (folder / "xdg").string() + "' ";
+    const std::string command =
+        home + "'" + COURTVALE_BINARY + "' --headless --seconds 0 --data-dir '' 2>'" + err.string() + "'";
+    const int raw = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 2) << read_bytes(err);
+    EXPECT_NE(read_bytes(err).find("--data-dir"), std::string::npos) << read_bytes(err);
+    EXPECT_FALSE(fs::exists(folder / "xdg" / "courtvale"));
 }
 
 TEST(CourtvaleBinary, AHeadlessRunWritesItsReport) {

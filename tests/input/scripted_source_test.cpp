@@ -193,6 +193,33 @@ TEST_F(ScriptedSource, UnknownElementSkipsTheClickWithAnErrorLine) {
     }
 }
 
+// The name is the rest of the line, so a script can hold any length and any bytes: the error line
+// shows the start of it, escaped.
+TEST_F(ScriptedSource, AnUnknownClickNameIsShownShortAndEscaped) {
+    struct Case {
+        std::string name;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {std::string(5000, 'N'), std::string(64, 'N') + "..."},
+        {"Menu\x1b[2J\x07", "Menu\\x1b[2J\\x07"},
+        {"Caf\xc3\xa9 \xff", "Caf\xc3\xa9 \\xff"},
+    };
+    for (const Case& c : cases) {
+        cv::Engine engine;
+        auto& input = engine.add_module<cv::PointerInput>(engine.clock());
+        auto script = cv::InputScript::parse("0.1 click " + c.name + "\n");
+        ASSERT_TRUE(script);
+        auto& source = input.emplace_source<cv::ScriptedPointerSource>(std::move(script).value());
+        source.set_element_resolver([](std::string_view) { return std::nullopt; });
+        cv::log::Capture capture;
+        for (int i = 0; i < 10; ++i) engine.frame(FRAME);
+        ASSERT_EQ(capture.count(cv::log::Level::Error), 1u) << c.shown;
+        EXPECT_EQ(capture.lines().back().text,
+                  "input script line 1: no UI element named '" + c.shown + "' to click: click skipped");
+    }
+}
+
 // Records whether the game was paused when its frame hook ran.
 class PauseProbe : public cv::Component {
 public:

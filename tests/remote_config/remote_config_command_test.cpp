@@ -172,4 +172,46 @@ const BadCase BAD_CASES[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, RemoteConfigGetRefuses, testing::ValuesIn(BAD_CASES),
                          [](const testing::TestParamInfo<BadCase>& p) { return std::string(p.param.name); });
 
+// Whatever the remote file or the command line holds, the key is one line and the value the next,
+// and no escape sequence reaches the terminal.
+TEST_F(RemoteConfigCommand, ControlCharactersInTheKeyOrValueArePrintedEscaped) {
+    std::ofstream(folder_ / "hostile.json") << R"({"match_length_v1.0": "6\n0\u001b[2J",
+                                                "coach_schedule_v1\n.0": "a\tb\r"})";
+    struct Case {
+        const char* member;
+        const char* version;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"MATCH_LENGTH", "1.0", "match_length_v1.0\n6\\n0\\x1b[2J\n"},
+        {"COACH_SCHEDULE", "1\n.0", "coach_schedule_v1\\n.0\na\\tb\\r\n"},
+    };
+    for (const Case& c : cases) {
+        RemoteConfigGetOptions options;
+        options.member = c.member;
+        options.app_version = c.version;
+        options.read_as = "text";
+        options.remote_config_file = (folder_ / "hostile.json").string();
+        EXPECT_EQ(run(options), 0) << err_.str();
+        EXPECT_EQ(out_.str(), c.expected) << c.member;
+    }
+}
+
+// A name pasted by mistake (a whole file, escape bytes) comes back short and harmless.
+TEST_F(RemoteConfigCommand, ALongOrHostileWordIsCutInTheErrorLine) {
+    RemoteConfigGetOptions options;
+    options.member = std::string(100000, 'M') + "\x1b[2J";
+    EXPECT_EQ(run(options), 2);
+    EXPECT_NE(err_.str().find("unknown member '" + std::string(64, 'M') + "...'"), std::string::npos)
+        << err_.str().substr(0, 200);
+    EXPECT_LT(err_.str().size(), 300u);
+
+    options.member = "MATCH_LENGTH";
+    options.platform = "and\x1b]0;title\x07roid";
+    EXPECT_EQ(run(options), 2);
+    EXPECT_NE(err_.str().find("unknown platform 'and\\x1b]0;title\\x07roid'"), std::string::npos)
+        << err_.str();
+    EXPECT_EQ(err_.str().find('\x1b'), std::string::npos);
+}
+
 }  // namespace

@@ -65,6 +65,27 @@ TEST(FrameStats, SummaryAndFileHoldEveryFigure) {
     EXPECT_FALSE(bad.ok());
 }
 
+// A file that could not be written is an error with the reason, also when the bytes are lost
+// only on their way to the disk (/dev/full takes the open and refuses the write).
+TEST(FrameStats, AFailedWriteIsAnErrorWithItsReason) {
+    FrameStats stats(4);
+    stats.Add(FrameSample{0.0, 1.0f, 1.0f, 1.0f, 1.0f, 1, 1});
+    const cv::Status full = stats.Write("/dev/full", "game", 1, 1, "GL");
+    ASSERT_FALSE(full.ok());
+    EXPECT_NE(full.error().find("No space left on device"), std::string::npos) << full.error();
+
+    const Image image{2, 2, std::vector<std::uint8_t>(16, 255)};
+    const cv::Status shot = WritePng(image, "/dev/full");
+    ASSERT_FALSE(shot.ok());
+    EXPECT_NE(shot.error().find("No space left on device"), std::string::npos) << shot.error();
+
+    // The driver's text is outside text: bytes that are not UTF-8 do not stop the file.
+    test_support::TempFolder folder("frame-stats");
+    ASSERT_TRUE(stats.Write(folder / "f.json", "game", 1, 1, "Mesa \xff\xfe").ok());
+    const auto j = nlohmann::json::parse(test_support::read_bytes(folder / "f.json"));
+    EXPECT_EQ(j["gl"], "Mesa \xef\xbf\xbd\xef\xbf\xbd");
+}
+
 // The input poll counts as update; each other phase keeps its own column.
 TEST(FrameStats, GameFrameSampleTakesTheEnginesPhases) {
     const cv::Engine::PhaseTimes phases{.input = 0.0005, .physics = 0.002, .update = 0.003, .draw = 0.004};
