@@ -25,6 +25,7 @@ struct RunOptions {
     std::optional<std::filesystem::path> stats;
     bool autoplay = false;
     double autoplaySkill = 0.8;  // 0 to 1
+    bool recordHaptics = false;  // as the settings' record_haptics
 };
 
 // $XDG_DATA_HOME/courtvale, else ~/.local/share/courtvale.

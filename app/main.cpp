@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
     cli.add_option("--report", report, "Write the JSON report here at exit");
     cli.add_option("--stats", stats, "Write wall time, simulation speed and peak memory here");
     cli.add_flag("--autoplay", autoplay, "Let the bot play the game: training and matches");
+    cli.add_flag("--record-haptics", run.recordHaptics, "Write haptic impacts and patterns to events.jsonl");
     // Windowed only.
     std::vector<std::pair<std::string, std::string>> screenshots;
     std::string frameStats, windowSize;

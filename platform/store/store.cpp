@@ -13,6 +13,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/core/files.h"
 #include "platform/core/log.h"
 
 // Map: opening a file (checks, recovery) | the store's statements | reads and writes | transactions |
@@ -269,6 +270,13 @@ Attempt open_file(const fs::path& path) {
     // log lying beside the file.
     if (size > 0 && !has_sqlite_header(path)) return damaged("it is not a SQLite database");
 
+    // SQLite would make the file as the umask says, and its log and index after it; made here
+    // first, all three are the player's alone.
+    if (!exists) {
+        const int fd = files::open_private_file(path, O_RDWR | O_EXCL);
+        if (fd >= 0) ::close(fd);
+    }
+
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     DbHandle db(raw);
@@ -386,7 +394,7 @@ std::unique_ptr<Store> Store::open(const std::filesystem::path& path) {
     if (path == IN_MEMORY) return open_in_memory();
 
     std::error_code ec;
-    if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
+    if (path.has_parent_path()) ec = files::create_private_folders(path.parent_path());
     if (ec) {
         log::error("could not create the save folder {} ({}): keeping this run's progress in memory only",
                    path.parent_path().string(), ec.message());

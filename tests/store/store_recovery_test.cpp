@@ -1,7 +1,5 @@
 // Damaged, odd and unusable save files, and writes that fail while the game runs.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <functional>
 #include <map>
@@ -10,6 +8,7 @@
 #include "platform/core/log.h"
 #include "platform/store/store.h"
 #include "store_fixture.h"
+#include "tests/support/file_guards.h"
 
 namespace {
 
@@ -20,6 +19,7 @@ using store_test::read_bytes;
 using store_test::TempFolder;
 using store_test::with_suffix;
 using store_test::write_bytes;
+using test_support::FileWritesFail;
 namespace fs = std::filesystem;
 
 // A real save file with enough keys to span several pages, written by the store and closed (so it
@@ -385,30 +385,6 @@ TEST(StoreOddFiles, AFolderThatCannotBeMadeGivesAnInMemoryStore) {
 }
 
 // ---- Writes that fail at run time ----------------------------------------------------------------
-
-// Lowers this process's file size limit so that every write to a regular file fails (EFBIG), as
-// on a full disk. Permission bits would not do: the tests run as root. Only the soft limit moves,
-// so it can be put back; SIGXFSZ is ignored meanwhile, as its default would end the process.
-class FileWritesFail {
-public:
-    FileWritesFail() {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        old_handler_ = signal(SIGXFSZ, SIG_IGN);
-        rlimit none = saved_;
-        none.rlim_cur = 0;
-        setrlimit(RLIMIT_FSIZE, &none);
-    }
-    ~FileWritesFail() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        signal(SIGXFSZ, old_handler_);
-    }
-    FileWritesFail(const FileWritesFail&) = delete;
-    FileWritesFail& operator=(const FileWritesFail&) = delete;
-
-private:
-    rlimit saved_{};
-    sighandler_t old_handler_ = SIG_DFL;
-};
 
 TEST(StoreFailingWrites, AreLoggedAndLeaveTheOldValues) {
     const TempFolder folder;
