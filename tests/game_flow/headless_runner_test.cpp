@@ -299,6 +299,24 @@ INSTANTIATE_TEST_SUITE_P(
                      {"data folder", "a-file"}}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// Readers stop at 64 MB: a device that never ends, or a file just past the cap.
+INSTANTIATE_TEST_SUITE_P(
+    ReadCaps, HeadlessBadInputTest,
+    ::testing::Values(BadInputCase{"ScriptFromAnEndlessDevice",
+                                   [](RunOptions& o, const fs::path&) { o.input = "/dev/zero"; },
+                                   {"input script '/dev/zero'", "holds more than 64 MB"}},
+                      BadInputCase{
+                          "ScriptOverTheCap",
+                          [](RunOptions& o, const fs::path&) { fs::resize_file(*o.input, (64u << 20) + 1); },
+                          {"bad-input.txt", "holds more than 64 MB"}},
+                      BadInputCase{"RemoteConfigFromAnEndlessDevice",
+                                   [](RunOptions& o, const fs::path&) { o.remoteConfig = "/dev/zero"; },
+                                   {"/dev/zero: holds more than 64 MB"}},
+                      BadInputCase{"SettingsFromAnEndlessDevice",
+                                   [](RunOptions& o, const fs::path&) { o.settings = "/dev/zero"; },
+                                   {"settings", "/dev/zero: holds more than 64 MB"}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 TEST_F(HeadlessRunTest, ADamagedSaveFileIsMovedAsideAndTheRunFinishes) {
     const RunOptions options = Options("damaged", kHoldScript);
     fs::create_directories(options.dataDir);
