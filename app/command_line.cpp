@@ -21,7 +21,8 @@ cv::Result<std::uint64_t> ParseWholeArgument(std::string_view flag, std::string_
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
     if (text.empty() || ec != std::errc() || ptr != end) {
         return cv::Error{fmt::format("{} must be a whole number from 0 to {}, not '{}'", flag,
-                                     std::numeric_limits<std::uint64_t>::max(), cv::printable(text, SHOWN_BYTES))};
+                                     std::numeric_limits<std::uint64_t>::max(),
+                                     cv::printable(text, SHOWN_BYTES))};
     }
     return value;
 }

@@ -30,6 +30,7 @@
 #include "game/progression/PlayerCategory.h"
 #include "platform/audio/audio_device.h"
 #include "platform/core/engine.h"
+#include "platform/core/files.h"
 #include "platform/core/log.h"
 #include "platform/input/input_script.h"
 #include "platform/input/pointer_input.h"
@@ -208,6 +209,7 @@ int RunGame(const RunOptions& options, FrameDriver* driver, std::ostream& out, s
         }
         services.settings = std::move(settings).value();
     }
+    if (options.recordHaptics) services.settings.record_haptics = true;
     if (options.remoteConfig) {
         auto remote = cv::sdk::RemoteConfigService::load(*options.remoteConfig);
         if (!remote) {
@@ -243,7 +245,7 @@ int RunGame(const RunOptions& options, FrameDriver* driver, std::ostream& out, s
     app.platform = options.platform.value_or(services.settings.platform);
 
     std::error_code ec;
-    std::filesystem::create_directories(options.dataDir, ec);
+    ec = cv::files::create_private_folders(options.dataDir);
     if (ec) {
         err << "courtvale: cannot create the data folder " << options.dataDir.string() << ": " << ec.message()
             << "\n";

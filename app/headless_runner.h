@@ -26,6 +26,7 @@ struct RunOptions {
     std::optional<std::filesystem::path> stats;
     bool autoplay = false;
     double autoplaySkill = 0.8;  // 0 to 1
+    bool recordHaptics = false;  // as the settings' record_haptics
 };
 
 // More frames than this is a typing mistake (a --frame-dt far below a frame), not a run: at the

@@ -50,6 +50,7 @@ int main(int argc, char** argv) {
     cli.add_option("--stats", stats, "Write wall time, simulation speed and peak memory here")
         ->check(NOT_EMPTY);
     cli.add_flag("--autoplay", autoplay, "Let the bot play the game: training and matches");
+    cli.add_flag("--record-haptics", run.recordHaptics, "Write haptic impacts and patterns to events.jsonl");
     // Windowed only.
     std::vector<std::pair<std::string, std::string>> screenshots;
     std::string frameStats, windowSize;

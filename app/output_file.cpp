@@ -11,7 +11,9 @@ cv::Status WriteWholeFile(const std::filesystem::path& path, std::string_view te
     const auto failed = [&](int error) {
         return cv::Error{"cannot write " + path.string() + ": " + std::strerror(error)};
     };
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // A new file is the owner's alone, whatever the umask. Links are followed: the path is the
+    // person's own choice (/dev/stdout, say), unlike the files of the data folder.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) return failed(errno);
     std::size_t written = 0;
     while (written < text.size()) {

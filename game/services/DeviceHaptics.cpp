@@ -40,11 +40,13 @@ void DeviceHaptics::Play(Feedback feedback) {
     Count(_requested, feedback);
     if (!_tapticOn || cv::application().is_editor()) return;
     Count(_produced, feedback);
-    cv::sdk::EventLog& log = cv::sdk::services().event_log;
-    // A held meter taps every few frames: build no line for a log that records nothing.
-    if (!log.is_open()) return;
+    cv::sdk::Services& services = cv::sdk::services();
+    // A held meter taps every few frames: build no line for a log that records nothing, and
+    // record them only when asked (most of a long run's log would be haptic lines).
+    if (!services.event_log.is_open() || !services.settings.record_haptics) return;
     const std::string_view kind = feedback == Feedback::Success ? "pattern" : "impact";
-    log.append(SERVICE, kind, FeedbackName(feedback), std::nullopt, nlohmann::ordered_json::object());
+    services.event_log.append(SERVICE, kind, FeedbackName(feedback), std::nullopt,
+                              nlohmann::ordered_json::object());
 }
 
 void DeviceHaptics::Reset() {

@@ -4,12 +4,11 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <iterator>
 #include <optional>
-#include <sstream>
 #include <system_error>
 
+#include "platform/core/files.h"
 #include "platform/core/printable.h"
 
 namespace cv {
@@ -174,16 +173,11 @@ Result<InputScript> InputScript::parse(std::string_view text) {
 }
 
 Result<InputScript> InputScript::load(const std::filesystem::path& path) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        return Error{fmt::format("cannot read input script '{}': it is a folder", path.string())};
+    auto content = files::read_whole_file(path);
+    if (!content) {
+        return Error{fmt::format("cannot read input script '{}': {}", path.string(), content.error())};
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Error{fmt::format("cannot read input script '{}'", path.string())};
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) return Error{fmt::format("cannot read input script '{}'", path.string())};
-    return parse(content.str());
+    return parse(content.value());
 }
 
 }  // namespace cv

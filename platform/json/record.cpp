@@ -4,7 +4,8 @@
 #include <cstring>
 #include <fstream>
 #include <optional>
-#include <sstream>
+
+#include "platform/core/files.h"
 
 namespace cv::json {
 namespace {
@@ -82,14 +83,9 @@ Result<nlohmann::json> parse(std::string_view text) {
 }
 
 Result<std::string> read_text_file(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) return Error{file.string() + ": is a folder, not a file"};
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return Error{file.string() + ": cannot open (" + std::strerror(errno) + ")"};
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) return Error{file.string() + ": cannot read"};
-    return bytes.str();
+    auto bytes = files::read_whole_file(file);
+    if (!bytes) return Error{file.string() + ": " + bytes.error()};
+    return bytes;
 }
 
 Status write_text_file(const std::filesystem::path& file, std::string_view text) {

@@ -35,6 +35,7 @@ void BuildSettings::read(json::Reader& reader) {
     reader.member("app_keys", app_keys);
     reader.member("ads", ads);
     if (!ads.is_object()) reader.fail("ads", "expected an object");
+    reader.member("record_haptics", record_haptics);
 }
 
 std::string_view BuildSettings::milestone_token(int level) const {

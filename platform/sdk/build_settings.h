@@ -11,7 +11,8 @@
 //       "attribution_app_token": "",
 //       "attribution_milestone_tokens": {"10": "", "20": "", "30": "", "40": "", "50": ""},
 //       "app_keys": {"android": "", "other": ""},
-//       "ads": {}                                 // the ad network simulation's own block
+//       "ads": {},                                // the ad network simulation's own block
+//       "record_haptics": false                   // haptic lines in events.jsonl (many a second)
 //     }
 //
 // The keys and tokens are secrets: nothing here writes them anywhere, and error messages name the
@@ -56,6 +57,9 @@ struct BuildSettings {
     AppKeys app_keys;
     // Left as JSON for the ad network simulation to read with its own record.
     nlohmann::json ads = nlohmann::json::object();
+    // A held meter taps every few frames: most of a long run's event log would be haptic lines,
+    // so they are written only when asked for (tests of the haptics, `--record-haptics`).
+    bool record_haptics = false;
 
     void read(json::Reader& reader);
 

@@ -7,7 +7,15 @@
 //      "parameters":{"user_fg":55},"time":12.5}
 //
 // `level` is null for events without one; `time` is game time in seconds from the clock the
-// owner sets (0 without one), never wall-clock time, so that a run repeats exactly.
+// owner sets (0 without one), never wall-clock time, so that a run repeats exactly. Text from
+// outside (save keys, remote values, settings) may be any bytes: invalid UTF-8 is written as
+// U+FFFD.
+//
+// The file is the player's alone (0600 in a 0700 folder) and is never opened through a symbolic
+// link. It does not grow without end: a line that would take it past 16 MB first moves it to
+// events.jsonl.1 (and that one to events.jsonl.2; older lines are dropped). A write that fails
+// (disk full, I/O error) gives one error line and the log stops recording until the next open;
+// the game plays on either way.
 // Main thread only.
 #include <cstdint>
 #include <cstdio>
@@ -23,6 +31,9 @@ namespace cv::sdk {
 class EventLog {
 public:
     static constexpr std::string_view FILE_NAME = "events.jsonl";
+    // The size at which the file moves aside, and how many moved-aside files are kept.
+    static constexpr std::uintmax_t ROTATE_BYTES = std::uintmax_t{16} << 20;
+    static constexpr int KEPT_FILES = 2;
 
     // Not open: events are dropped quietly (a run without a data folder, most unit tests).
     EventLog() = default;
@@ -33,7 +44,8 @@ public:
     // Opens `data_dir`/events.jsonl for appending, creating the folder. When that fails, writes
     // one error line and drops every event until the next open. Returns whether it is open.
     bool open(const std::filesystem::path& data_dir);
-    void close();
+    // False (with an error line) when what was written could not be finished.
+    bool close();
     bool is_open() const { return file_ != nullptr; }
     // The file of the last open, empty before any.
     const std::filesystem::path& path() const { return path_; }
@@ -50,7 +62,15 @@ public:
     // Lines written since the last open.
     std::int64_t lines_written() const { return lines_written_; }
 
+    // Another rotation size (tests; 0 keeps the default).
+    void set_rotate_bytes(std::uintmax_t bytes) { rotate_bytes_ = bytes > 0 ? bytes : ROTATE_BYTES; }
+
 private:
+    // Opens path_ for appending; false with an error line.
+    bool open_file();
+    // Moves the full file aside and opens a new one; false when the log had to stop.
+    bool rotate();
+
     struct FileCloser {
         void operator()(std::FILE* f) const { std::fclose(f); }
     };
@@ -59,6 +79,10 @@ private:
     std::filesystem::path path_;
     std::function<double()> clock_;
     std::int64_t lines_written_ = 0;
+    std::uintmax_t size_ = 0;
+    std::uintmax_t rotate_bytes_ = ROTATE_BYTES;
+    // A rename that failed once is not tried for every later line.
+    bool rotation_failed_ = false;
 };
 
 }  // namespace cv::sdk

@@ -13,6 +13,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/core/files.h"
 #include "platform/core/log.h"
 
 // Map: opening a file (checks, recovery) | the store's statements | reads and writes | transactions |
@@ -124,6 +125,16 @@ Attempt unavailable(std::string reason) {
     return {Verdict::Unavailable, std::move(reason), nullptr};
 }
 
+// The file may have been edited by anyone: nothing in its schema runs on our statements, and
+// the schema itself cannot be rewritten through SQL (writable_schema, the page-level tricks of
+// defensive mode). The store uses its one table only, so triggers and views are off too.
+void distrust_schema(sqlite3* db) {
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+}
+
 // A failure that says the file itself is bad, as opposed to the moment being bad (busy, locked,
 // out of memory, I/O trouble, disk full): only the former sends the file aside.
 bool is_damage(int rc) {
@@ -150,6 +161,46 @@ struct Shape {
     std::optional<std::string> problem;  // set when prefs is not ours
     bool missing = false;                // no tables at all (a new database): the table may be made
 };
+
+// Schema text as written, cut for an error line (a planted one may be long or not UTF-8).
+std::string shown(std::string text) {
+    constexpr std::size_t MAX_SHOWN = 80;
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    if (text.size() > MAX_SHOWN) text = text.substr(0, MAX_SHOWN) + "...";
+    return text;
+}
+
+// The declaration without spacing, quotes or case, so that the ways of writing our own table
+// compare equal.
+std::string bare_sql(std::string_view sql) {
+    std::string bare;
+    for (const char c : sql) {
+        if (std::isspace(static_cast<unsigned char>(c)) || c == '"' || c == '`' || c == '[' || c == ']')
+            continue;
+        bare += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return bare;
+}
+
+// A save file holds our table and the index SQLite makes for its key, nothing more: anything else
+// (a trigger that would run on our writes, a view, an index, a constraint or another table) was
+// put there by someone else, and the file is not trusted.
+void check_schema_is_ours(sqlite3* db, Shape& shape) {
+    static const std::string OURS = bare_sql("CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER)");
+    shape.rc = run_sql(db, "SELECT type, name, sql FROM sqlite_master ORDER BY rowid", [&](sqlite3_stmt* s) {
+        if (shape.problem) return;
+        const std::string type = column_text(s, 0);
+        const std::string name = column_text(s, 1);
+        const std::string sql = column_text(s, 2);
+        if (type == "table" && iequals(name, "prefs")) {
+            if (bare_sql(sql) != OURS) shape.problem = "its prefs table is declared as " + shown(sql);
+        } else if (!(type == "index" && iequals(name, "sqlite_autoindex_prefs_1") && sql.empty())) {
+            shape.problem =
+                "its schema holds the " + type + " " + shown(name) + ", which the game never makes";
+        }
+    });
+}
 
 Shape check_shape(sqlite3* db) {
     Shape shape;
@@ -183,14 +234,17 @@ Shape check_shape(sqlite3* db) {
                       iequals(columns[0].type, "TEXT") && columns[0].pk == 1 &&
                       iequals(columns[1].name, "value") && iequals(columns[1].type, "INTEGER") &&
                       columns[1].pk == 0;
-    if (ours) return shape;
-    std::string found;
-    for (const Column& c : columns) {
-        if (!found.empty()) found += ", ";
-        found += c.name + (c.type.empty() ? "" : " " + c.type) + (c.pk ? " PRIMARY KEY" : "");
+    if (!ours) {
+        std::string found;
+        for (const Column& c : columns) {
+            if (!found.empty()) found += ", ";
+            found += c.name + (c.type.empty() ? "" : " " + c.type) + (c.pk ? " PRIMARY KEY" : "");
+        }
+        shape.problem = "its prefs table has the columns (" + found +
+                        ") instead of (key TEXT PRIMARY KEY, value INTEGER)";
+        return shape;
     }
-    shape.problem =
-        "its prefs table has the columns (" + found + ") instead of (key TEXT PRIMARY KEY, value INTEGER)";
+    check_schema_is_ours(db, shape);
     return shape;
 }
 
@@ -216,6 +270,13 @@ Attempt open_file(const fs::path& path) {
     // log lying beside the file.
     if (size > 0 && !has_sqlite_header(path)) return damaged("it is not a SQLite database");
 
+    // SQLite would make the file as the umask says, and its log and index after it; made here
+    // first, all three are the player's alone.
+    if (!exists) {
+        const int fd = files::open_private_file(path, O_RDWR | O_EXCL);
+        if (fd >= 0) ::close(fd);
+    }
+
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     DbHandle db(raw);
@@ -223,6 +284,7 @@ Attempt open_file(const fs::path& path) {
     sqlite3_extended_result_codes(db.get(), 1);
     sqlite3_busy_timeout(db.get(), BUSY_TIMEOUT_MS);
     sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    distrust_schema(db.get());
 
     std::string verdict;
     rc = run_sql(db.get(), "PRAGMA integrity_check", [&](sqlite3_stmt* s) {
@@ -332,7 +394,7 @@ std::unique_ptr<Store> Store::open(const std::filesystem::path& path) {
     if (path == IN_MEMORY) return open_in_memory();
 
     std::error_code ec;
-    if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
+    if (path.has_parent_path()) ec = files::create_private_folders(path.parent_path());
     if (ec) {
         log::error("could not create the save folder {} ({}): keeping this run's progress in memory only",
                    path.parent_path().string(), ec.message());

@@ -8,13 +8,17 @@
 // file and syncs both.
 //
 // Opening never fails. A save file that is damaged (cannot be opened, is not a database, fails its
-// integrity check, holds a prefs table of another shape) is renamed aside, say
+// integrity check, holds a prefs table of another shape or anything beside it in its schema: a
+// trigger, a view, an index, another table) is renamed aside, say
 // `prefs.sqlite3.damaged-1` with its -wal and -shm beside it, never over an earlier copy, and a
 // fresh store starts in its place; one error line says so. A zero-byte file holds nothing to keep
 // and is used as a new store (with a warning). When the file is fine but cannot be used now
 // (another copy of the game holds it, I/O trouble) or the folder cannot be made, the store keeps
 // this run's values in memory and leaves the file untouched, again with one error line.
 // A write that fails later (disk full, I/O error) logs an error line and the value is not stored.
+//
+// The file's schema is never trusted: the connection runs in SQLite's defensive mode with
+// triggers, views and schema functions off, so nothing planted in the file runs on our writes.
 //
 // Values found in the file that are not 32-bit integers (someone edited it): an integer out of
 // range reads clamped to the int range, so a hand-raised balance stays large instead of resetting;

@@ -25,7 +25,9 @@ TEST(Printable, EscapesWhatATerminalWouldActOnAndKeepsTheRest) {
         {std::string("nul\0byte", 8), all, "nul\\x00byte"},
         {"del\x7f", all, "del\\x7f"},
         {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8f\x80", all, "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8f\x80"},
-        {"c1 \xc2\x9b" "31m", all, "c1 \\xc2\\x9b31m"},             // CSI as one character
+        {"c1 \xc2\x9b"
+         "31m",
+         all, "c1 \\xc2\\x9b31m"},                                   // CSI as one character
         {"nbsp\xc2\xa0", all, "nbsp\xc2\xa0"},                       // just past the C1 range
         {"bad\x9f\xff", all, "bad\\x9f\\xff"},                       // stray bytes
         {"cut \xe2\x82", all, "cut \\xe2\\x82"},                     // a character cut short

@@ -48,6 +48,8 @@ protected:
         store_ = cv::Store::open_in_memory();
         cv::Store::set_current(store_.get());
         cv::sdk::services().reset();
+        // The haptics tests read the haptic lines, which a run writes only when asked to.
+        cv::sdk::services().settings.record_haptics = true;
         cv::sdk::services().event_log.open(data_.path());
         ResetGameStatics();
         engine_ = MakeGameEngine({.physics = false, .http = true});

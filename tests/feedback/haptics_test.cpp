@@ -77,6 +77,21 @@ TEST_F(HapticsTest, WhatSilencesTheVibration) {
     EXPECT_EQ(Events("haptics").size(), 2u) << "only produced impacts are recorded";
 }
 
+// Most of a long run's log would be haptic lines: the device still plays every impact and the
+// pattern, but the log records them only when the settings (or --record-haptics) ask.
+TEST_F(HapticsTest, TheLogRecordsHapticsOnlyWhenAskedTo) {
+    for (const bool record : {false, true}) {
+        cv::sdk::services().settings.record_haptics = record;
+        const std::size_t before = Events("haptics").size();
+        DeviceHaptics::Reset();
+        TapticBrask::Light();
+        TapticBrask::Heavy();
+        DeviceHaptics::Success();
+        EXPECT_EQ(DeviceHaptics::Produced().Total(), 3) << record;
+        EXPECT_EQ(Events("haptics").size() - before, record ? 3u : 0u) << record;
+    }
+}
+
 TEST_F(HapticsTest, ADoubleTapIsTwoTapsTheDelayApart) {
     cv::Component& host = Host();
     Frame();

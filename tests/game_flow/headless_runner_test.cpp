@@ -28,6 +28,7 @@
 #include "game/shooting/Ball.h"
 #include "game/shooting/InputManager.h"
 #include "game_flow_fixture.h"
+#include "tests/support/file_guards.h"
 
 namespace flow_test {
 namespace {
@@ -427,6 +428,24 @@ INSTANTIATE_TEST_SUITE_P(
                                       {"the report", "no-such-folder", "No such file or directory"}}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// Readers stop at 64 MB: a device that never ends, or a file just past the cap.
+INSTANTIATE_TEST_SUITE_P(
+    ReadCaps, HeadlessBadInputTest,
+    ::testing::Values(BadInputCase{"ScriptFromAnEndlessDevice",
+                                   [](RunOptions& o, const fs::path&) { o.input = "/dev/zero"; },
+                                   {"input script '/dev/zero'", "holds more than 64 MB"}},
+                      BadInputCase{
+                          "ScriptOverTheCap",
+                          [](RunOptions& o, const fs::path&) { fs::resize_file(*o.input, (64u << 20) + 1); },
+                          {"bad-input.txt", "holds more than 64 MB"}},
+                      BadInputCase{"RemoteConfigFromAnEndlessDevice",
+                                   [](RunOptions& o, const fs::path&) { o.remoteConfig = "/dev/zero"; },
+                                   {"/dev/zero: holds more than 64 MB"}},
+                      BadInputCase{"SettingsFromAnEndlessDevice",
+                                   [](RunOptions& o, const fs::path&) { o.settings = "/dev/zero"; },
+                                   {"settings", "/dev/zero: holds more than 64 MB"}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 TEST_F(HeadlessRunTest, ADamagedSaveFileIsMovedAsideAndTheRunFinishes) {
     const RunOptions options = Options("damaged", kHoldScript);
     fs::create_directories(options.dataDir);
@@ -440,6 +459,63 @@ TEST_F(HeadlessRunTest, ADamagedSaveFileIsMovedAsideAndTheRunFinishes) {
     EXPECT_GE(report["errors"].get<int>(), 1) << "the move aside is an error line";
     EXPECT_EQ(read_bytes(options.dataDir / "prefs.sqlite3.damaged-1"), garbage) << "kept, not overwritten";
     EXPECT_EQ(read_bytes(options.dataDir / "prefs.sqlite3").rfind("SQLite format 3", 0), 0u);
+}
+
+// With umask 000 everything the run makes in the data folder would be open to all.
+TEST_F(HeadlessRunTest, TheDataFolderIsThePlayersAloneWhateverTheUmask) {
+    RunOptions options = Options("private", kHoldScript);
+    options.dataDir = folder_ / "share" / "courtvale";
+    options.stats = folder_ / "stats.json";
+    {
+        const test_support::Umask openToAll(0);
+        ASSERT_EQ(Run(options).status, 0);
+    }
+    // The run's own outputs too, wherever they were asked for.
+    EXPECT_EQ(test_support::mode_of(*options.report), 0600u);
+    EXPECT_EQ(test_support::mode_of(*options.stats), 0600u);
+    EXPECT_EQ(test_support::mode_of(folder_ / "share"), 0700u);
+    EXPECT_EQ(test_support::mode_of(options.dataDir), 0700u);
+    for (const char* name : {"prefs.sqlite3", "prefs.sqlite3-wal", "prefs.sqlite3-shm", "events.jsonl"}) {
+        if (fs::exists(options.dataDir / name)) {
+            EXPECT_EQ(test_support::mode_of(options.dataDir / name), 0600u) << name;
+        }
+    }
+    EXPECT_TRUE(fs::exists(options.dataDir / "events.jsonl"));
+}
+
+TEST_F(HeadlessRunTest, AnEventLogThatIsASymbolicLinkIsRefusedAndTheRunPlaysOn) {
+    const RunOptions options = Options("linked", kHoldScript);
+    fs::create_directories(options.dataDir);
+    write_bytes(folder_ / "elsewhere.txt", "not the game's\n");
+    fs::create_symlink(folder_ / "elsewhere.txt", options.dataDir / "events.jsonl");
+
+    const RunResult r = Run(options);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Report(options)["state"], "TrainingState");
+    EXPECT_EQ(Report(options)["errors"], 1) << "one line for the refused log";
+    EXPECT_EQ(read_bytes(folder_ / "elsewhere.txt"), "not the game's\n");
+    EXPECT_TRUE(fs::is_symlink(options.dataDir / "events.jsonl"));
+}
+
+// The meter taps every few frames while held; those lines are written only when asked for.
+TEST_F(HeadlessRunTest, HapticLinesAreWrittenOnlyWithRecordHaptics) {
+    const char* script = "1.0 down 540 1500\n1.05 up\n2.0 down 540 1500\n2.8 up\n";
+    for (const bool record : {false, true}) {
+        RunOptions options = Options(record ? "haptics-on" : "haptics-off", script, 5.0);
+        options.recordHaptics = record;
+        ASSERT_EQ(Run(options).status, 0);
+        std::size_t haptic = 0, analytics = 0;
+        for (const auto& line : read_json_lines(options.dataDir / "events.jsonl")) {
+            haptic += line["service"] == "haptics";
+            analytics += line["service"] == "analytics";
+        }
+        EXPECT_GT(analytics, 0u) << record;
+        if (record) {
+            EXPECT_GT(haptic, 0u);
+        } else {
+            EXPECT_EQ(haptic, 0u);
+        }
+    }
 }
 
 TEST_F(HeadlessRunTest, EventsSentAfterTheRunDoNotReachItsLog) {

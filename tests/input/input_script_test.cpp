@@ -180,11 +180,12 @@ TEST_F(InputScriptFile, LoadsAFile) {
 TEST_F(InputScriptFile, RefusesWhatCannotBeRead) {
     const auto missing = cv::InputScript::load(folder_ / "missing.txt");
     ASSERT_FALSE(missing);
-    EXPECT_EQ(missing.error(), "cannot read input script '" + (folder_ / "missing.txt").string() + "'");
+    EXPECT_EQ(missing.error(), "cannot read input script '" + (folder_ / "missing.txt").string() +
+                                   "': cannot open (No such file or directory)");
 
     const auto folder = cv::InputScript::load(folder_);
     ASSERT_FALSE(folder);
-    EXPECT_EQ(folder.error(), "cannot read input script '" + folder_.string() + "': it is a folder");
+    EXPECT_EQ(folder.error(), "cannot read input script '" + folder_.string() + "': is a folder, not a file");
 }
 
 TEST_F(InputScriptFile, ReportsTheBadLineOfAFile) {

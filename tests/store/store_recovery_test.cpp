@@ -1,7 +1,5 @@
 // Damaged, odd and unusable save files, and writes that fail while the game runs.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <functional>
 #include <map>
@@ -10,6 +8,7 @@
 #include "platform/core/log.h"
 #include "platform/store/store.h"
 #include "store_fixture.h"
+#include "tests/support/file_guards.h"
 
 namespace {
 
@@ -20,6 +19,7 @@ using store_test::read_bytes;
 using store_test::TempFolder;
 using store_test::with_suffix;
 using store_test::write_bytes;
+using test_support::FileWritesFail;
 namespace fs = std::filesystem;
 
 // A real save file with enough keys to span several pages, written by the store and closed (so it
@@ -184,6 +184,37 @@ const DamagedCase DAMAGED_CASES[] = {
              "CREATE TABLE t(key TEXT PRIMARY KEY, value INTEGER); CREATE VIEW prefs AS SELECT * FROM t");
      },
      "its prefs is a view, not a table"},
+    // Someone else's objects in a save: nothing of theirs may run on the game's writes.
+    {"PlantedTrigger",
+     [](const fs::path& p) {
+         RawDb(p).exec(
+             "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER); CREATE TRIGGER zero AFTER INSERT ON prefs BEGIN UPDATE prefs SET value = 0; END");
+     },
+     "its schema holds the trigger zero, which the game never makes"},
+    {"ExtraView",
+     [](const fs::path& p) {
+         RawDb(p).exec(
+             "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER); CREATE VIEW money AS SELECT value FROM prefs");
+     },
+     "its schema holds the view money, which the game never makes"},
+    {"ExtraTable",
+     [](const fs::path& p) {
+         RawDb(p).exec(
+             "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER); INSERT INTO prefs VALUES('level', 4); CREATE TABLE notes(text TEXT)");
+     },
+     "its schema holds the table notes, which the game never makes"},
+    {"ExtraIndex",
+     [](const fs::path& p) {
+         RawDb(p).exec(
+             "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER); CREATE INDEX v ON prefs(value)");
+     },
+     "its schema holds the index v, which the game never makes"},
+    // The columns are ours, the declaration is not: a constraint or a default is an expression.
+    {"PrefsWithAConstraint",
+     [](const fs::path& p) {
+         RawDb(p).exec("CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER CHECK(value < 10))");
+     },
+     "its prefs table is declared as CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER CHECK(value < 10))"},
     // SQLite would take the empty file for a new database and delete the log beside it.
     {"EmptyFileWithALog",
      [](const fs::path& p) {
@@ -273,20 +304,44 @@ TEST(StoreOddFiles, AnEmptyDatabaseGetsThePrefsTable) {
     EXPECT_EQ(RawDb(path).text("PRAGMA user_version"), "3");  // the same file, not a new one
 }
 
-TEST(StoreOddFiles, ExtraTablesBesidePrefsAreLeftAlone) {
+// The connection itself does not run what a file holds, should a planted object get past the
+// checks (one added while the game has the file open, say): the trigger here would log every
+// write the game makes and zero the balance.
+TEST(StoreOddFiles, ATriggerAddedWhileTheGameRunsDoesNotRunOnItsWrites) {
+    const TempFolder folder;
+    const fs::path path = folder / "prefs.sqlite3";
+    auto store = Store::open(path);
+    ASSERT_TRUE(store->set_int("Money", 100));
+    RawDb(path).exec(
+        "CREATE TABLE seen(key TEXT); CREATE TRIGGER spy AFTER UPDATE ON prefs BEGIN INSERT INTO seen VALUES(new.key); UPDATE prefs SET value = 0 WHERE key = 'Money'; END");
+
+    cv::log::Capture capture;
+    ASSERT_TRUE(store->set_int("Money", 250));
+    EXPECT_EQ(store->get_int("Money", 0), 250);
+    EXPECT_EQ(RawDb(path).text("SELECT count(*) FROM seen"), "0");
+    EXPECT_EQ(capture.count(Level::Error), 0U);
+}
+
+// Progress in a file the game made stays where it is, with no error line.
+TEST(StoreOddFiles, TheGamesOwnFileIsKept) {
     const TempFolder folder;
     const fs::path path = folder / "prefs.sqlite3";
     {
-        RawDb raw(path);
-        raw.exec(
-            "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER); INSERT INTO prefs VALUES('level', 4);CREATE TABLE notes(text TEXT); INSERT INTO notes VALUES('hello')");
+        auto store = Store::open(path);
+        ASSERT_TRUE(store->set_int("level", 4));
     }
-    cv::log::Capture capture;
-    auto store = Store::open(path);
-    EXPECT_EQ(capture.count(Level::Error), 0U);
-    EXPECT_EQ(store->get_int("level", 0), 4);
-    store.reset();
-    EXPECT_EQ(RawDb(path).text("SELECT text FROM notes"), "hello");
+    // Written by hand the way the game writes it, with other spacing and quotes.
+    const fs::path by_hand = folder / "by_hand.sqlite3";
+    RawDb(by_hand).exec(
+        "CREATE TABLE \"prefs\" (key  TEXT PRIMARY KEY,\n value integer); INSERT INTO prefs VALUES('level', 4)");
+
+    for (const fs::path& file : {path, by_hand}) {
+        cv::log::Capture capture;
+        auto store = Store::open(file);
+        EXPECT_EQ(capture.count(Level::Error), 0U) << file;
+        EXPECT_EQ(store->damaged_copy(), std::nullopt) << file;
+        EXPECT_EQ(store->get_int("level", 0), 4) << file;
+    }
 }
 
 TEST(StoreOddFiles, ALockedFileIsLeftUntouchedAndTheRunKeepsPrefsInMemory) {
@@ -330,30 +385,6 @@ TEST(StoreOddFiles, AFolderThatCannotBeMadeGivesAnInMemoryStore) {
 }
 
 // ---- Writes that fail at run time ----------------------------------------------------------------
-
-// Lowers this process's file size limit so that every write to a regular file fails (EFBIG), as
-// on a full disk. Permission bits would not do: the tests run as root. Only the soft limit moves,
-// so it can be put back; SIGXFSZ is ignored meanwhile, as its default would end the process.
-class FileWritesFail {
-public:
-    FileWritesFail() {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        old_handler_ = signal(SIGXFSZ, SIG_IGN);
-        rlimit none = saved_;
-        none.rlim_cur = 0;
-        setrlimit(RLIMIT_FSIZE, &none);
-    }
-    ~FileWritesFail() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        signal(SIGXFSZ, old_handler_);
-    }
-    FileWritesFail(const FileWritesFail&) = delete;
-    FileWritesFail& operator=(const FileWritesFail&) = delete;
-
-private:
-    rlimit saved_{};
-    sighandler_t old_handler_ = SIG_DFL;
-};
 
 TEST(StoreFailingWrites, AreLoggedAndLeaveTheOldValues) {
     const TempFolder folder;

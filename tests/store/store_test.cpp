@@ -8,6 +8,7 @@
 
 #include "platform/core/log.h"
 #include "store_fixture.h"
+#include "tests/support/file_guards.h"
 
 namespace {
 
@@ -147,6 +148,25 @@ TEST(StoreFile, CreatesMissingParentFolders) {
     EXPECT_TRUE(store->is_persistent());
     ASSERT_TRUE(store->set_int("Haptic", 0));
     EXPECT_TRUE(fs::is_regular_file(path));
+}
+
+// The save is the player's alone, whatever the umask: new folders 0700, the file and the log and
+// index SQLite keeps beside it 0600.
+TEST(StoreFile, IsTheOwnersAloneWhateverTheUmask) {
+    const test_support::Umask open_to_all(0);
+    const TempFolder folder;
+    const fs::path path = folder.path() / "data" / "nested" / "prefs.sqlite3";
+    auto store = Store::open(path);
+    ASSERT_TRUE(store->set_int("Money", 5));
+    for (const fs::path& made : {folder / "data", folder / "data" / "nested"}) {
+        EXPECT_EQ(test_support::mode_of(made), 0700u) << made;
+    }
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const fs::path file = store_test::with_suffix(path, suffix);
+        ASSERT_TRUE(fs::exists(file)) << file;
+        EXPECT_EQ(test_support::mode_of(file), 0600u) << file;
+    }
+    EXPECT_EQ(store->get_int("Money", 0), 5);
 }
 
 TEST(StoreFile, ReadsGoToTheDatabaseEachTime) {
