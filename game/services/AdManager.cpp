@@ -28,16 +28,18 @@ cv::sdk::AdNetwork& Network() {
 bool RemoteBool(const char* key, bool fallback) {
     const auto value = cv::sdk::services().remote_config.get_bool(key, fallback);
     if (value) return value.value();
-    cv::log::error("{}remote \"{}\" is not a boolean ({}); using {}", AdManager::LOG_PREFIX, key,
-                   value.error(), fallback);
+    if (RemoteConfigUtility::GetInstance().IsNewBadValue(key))
+        cv::log::error("{}remote \"{}\" is not a boolean ({}); using {}", AdManager::LOG_PREFIX, key,
+                       value.error(), fallback);
     return fallback;
 }
 
 int RemoteInt(const char* key, int fallback) {
     const auto value = cv::sdk::services().remote_config.get_int(key, fallback);
     if (value) return value.value();
-    cv::log::error("{}remote \"{}\" is not a whole number ({}); using {}", AdManager::LOG_PREFIX, key,
-                   value.error(), fallback);
+    if (RemoteConfigUtility::GetInstance().IsNewBadValue(key))
+        cv::log::error("{}remote \"{}\" is not a whole number ({}); using {}", AdManager::LOG_PREFIX, key,
+                       value.error(), fallback);
     return fallback;
 }
 

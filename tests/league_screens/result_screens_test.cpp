@@ -109,7 +109,7 @@ TEST_F(ResultScreens, TheRewardFollowsTheRemoteMultiplier) {
         int errors;
     };
     for (const Case c : {Case{nullptr, 1100, 0}, Case{"2.9", 22, 0}, Case{"0", 0, 0}, Case{"-5", 1100, 1},
-                         Case{"abc", 1100, 2}}) {
+                         Case{"abc", 1100, 1}}) {
         SCOPED_TRACE(c.remote ? c.remote : "none");
         TearDown();
         SetUp();
