@@ -1,12 +1,13 @@
 #include "game/coach_schedule/ShootZone.h"
 
 #include "game/coach_schedule/ShootSubZone.h"
+#include "game/services/SaturatingAdd.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/store/store.h"
 
 void ShootZone::IncreaseShootCount() {
-    cv::Store::current().set_int(SHOOT_COUNT_PREF, GetShootCountOfShootZone() + 1);
+    cv::Store::current().set_int(SHOOT_COUNT_PREF, SaturatingAdd(GetShootCountOfShootZone(), 1));
 }
 
 int ShootZone::GetShootCountOfShootZone() {

@@ -9,6 +9,7 @@
 #include "game/game_flow/GameManager.h"
 #include "game/services/RemoteConfigUtility.h"
 #include "game/services/RemoteKey.h"
+#include "game/services/SaturatingAdd.h"
 #include "platform/core/log.h"
 #include "platform/store/store.h"
 
@@ -87,7 +88,7 @@ void ShootZoneManager::UpdateZone() {
 
 // From the zone in use, so that while pinned this stores _defaultZoneIndex + 1.
 void ShootZoneManager::IncreaseShootZoneIndex() {
-    cv::Store::current().set_int(ZONE_INDEX_PREF, GetCurrentShootZoneIndex() + 1);
+    cv::Store::current().set_int(ZONE_INDEX_PREF, SaturatingAdd(GetCurrentShootZoneIndex(), 1));
 }
 
 void ShootZoneManager::ResetZoneIndexPref() {
@@ -95,7 +96,7 @@ void ShootZoneManager::ResetZoneIndexPref() {
 }
 
 void ShootZoneManager::IncreaseZoneLoopIndex() {
-    const int loop = _isActiveBasedOnRemote ? _defaultZoneIndex : GetCurrentZoneLoopIndex() + 1;
+    const int loop = _isActiveBasedOnRemote ? _defaultZoneIndex : SaturatingAdd(GetCurrentZoneLoopIndex(), 1);
     cv::Store::current().set_int(ZONE_LOOP_INDEX_PREF, loop);
 }
 

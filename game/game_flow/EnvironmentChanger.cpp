@@ -6,6 +6,7 @@
 #include "game/game_flow/EnvironmentSetHolder.h"
 #include "game/services/RemoteConfigUtility.h"
 #include "game/services/RemoteKey.h"
+#include "game/services/SaturatingAdd.h"
 #include "platform/core/log.h"
 #include "platform/store/store.h"
 
@@ -48,7 +49,7 @@ void EnvironmentChanger::SetThresholdWithRemote() {
 }
 
 void EnvironmentChanger::IncreaseMatchCount() {
-    cv::Store::current().set_int(MATCH_COUNT, GetMatchCount() + 1);
+    cv::Store::current().set_int(MATCH_COUNT, SaturatingAdd(GetMatchCount(), 1));
 }
 
 int EnvironmentChanger::GetMatchCount() const {
@@ -69,7 +70,7 @@ int EnvironmentChanger::GetLoopedNextEnvIndex() const {
         cv::log::error("EnvironmentChanger: there are no environments to move to; staying at environment 0.");
         return 0;
     }
-    return Wrapped(GetCurrentEnvIndex() + 1, count);
+    return Wrapped(SaturatingAdd(GetCurrentEnvIndex(), 1), count);
 }
 
 void EnvironmentChanger::IncreaseCurrentEnvIndex() {

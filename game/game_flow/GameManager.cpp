@@ -1,6 +1,7 @@
 #include "game/game_flow/GameManager.h"
 
 #include "game/game_flow/LevelList.h"
+#include "game/services/SaturatingAdd.h"
 #include "platform/core/scene.h"
 
 void GameManager::awake() {
@@ -34,16 +35,16 @@ void GameManager::SpawnLevel() {
 }
 
 void GameManager::LevelCompleted() {
-    SaveLevel(GetLevelIndex() + 1);
+    SaveLevel(SaturatingAdd(GetLevelIndex(), 1));
     LevelComplete();
 }
 
 void GameManager::PreviousLevel() {
-    SaveLevel(GetSavedLevel() - 1);
+    SaveLevel(SaturatingAdd(GetSavedLevel(), -1));
     InitializeGameMode(true);
 }
 
 void GameManager::JumpToLevel(int targetLevel) {
-    SaveLevel(targetLevel - 1);
+    SaveLevel(SaturatingAdd(targetLevel, -1));
     InitializeGameMode(true);
 }

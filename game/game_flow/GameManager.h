@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/game_flow/BraskGameManager.h"
+#include "game/services/SaturatingAdd.h"
 #include "platform/core/event.h"
 #include "platform/core/lifetime.h"
 
@@ -39,9 +40,9 @@ public:
     GameMode* GetGameMode() const { return gameMode; }
     InputManager* GetInputManager() const { return inputManager; }
 
-    int GetLevel() override { return GetLevelIndex() + 1; }
+    int GetLevel() override { return SaturatingAdd(GetLevelIndex(), 1); }
     int GetLevelIndex() override { return GetSavedLevel(); }
-    std::string GetLevelString() override { return std::to_string(GetLevelIndex() + 1); }
+    std::string GetLevelString() override { return std::to_string(GetLevel()); }
     void PreviousLevel() override;
     void RestartLevel() override { InitializeGameMode(true); }
     void SkipLevel() override { InitializeGameMode(true); }

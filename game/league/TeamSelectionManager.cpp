@@ -18,6 +18,7 @@
 #include "game/progression/CurrencyManager.h"
 #include "game/progression/ResourceAnimationController.h"
 #include "game/services/OrvellEvents.h"
+#include "game/services/PlayerAction.h"
 #include "game/services/RemoteConfigUtility.h"
 #include "platform/core/log.h"
 #include "platform/core/material.h"
@@ -170,8 +171,9 @@ void TeamSelectionManager::OnTeamDefeated() {
 
 void TeamSelectionManager::SetTeam(const OpponentTeamData& selectedTeamInfo, int cash) {
     cv::Store& store = cv::Store::current();
-    // The team and the bonus are one choice: saved together or not at all.
-    cv::Store::Transaction together(store);
+    // The team and the bonus are one choice: saved together or not at all, and the bonus's
+    // money line is written after the commit.
+    PlayerAction together;
     _teamInfo = &selectedTeamInfo;
     store.set_int(SelectedTeamPrefKey, selectedTeamInfo.teamId);
     store.flush();
@@ -183,7 +185,7 @@ void TeamSelectionManager::SetTeam(const OpponentTeamData& selectedTeamInfo, int
 
     if (CurrencyManager* money = CurrencyManager::Instance())
         money->UpdateMoneyAmount(cash, SourceType::transfer_offer, true);
-    together.commit();
+    together.Commit();
     if (ResourceAnimationController::Instance)
         ResourceAnimationController::Instance->PlayFromDefaultPoint(cash, true);
     SentEvent(selectedTeamInfo, cash);

@@ -34,6 +34,17 @@ void OpponentStatSetter::awake() {
     SetOpponentStats();
 }
 
+void OpponentStatSetter::on_enable() {
+    _zoneChanged = ShootZoneManager::ZoneChanged.listen([this] {
+        const ShootZone* zone = CurrentZone();
+        if (_playerStats && zone) _playerStats->PointPerShoot = zone->GetPointPerShoot();
+    });
+}
+
+void OpponentStatSetter::on_disable() {
+    _zoneChanged.reset();
+}
+
 float OpponentStatSetter::ShootDurationFor(int accuracy) {
     const float t = std::clamp(static_cast<float>(accuracy) / 100.0f, 0.0f, 1.0f);
     return SLOWEST_SHOOT_DURATION + (FASTEST_SHOOT_DURATION - SLOWEST_SHOOT_DURATION) * t;

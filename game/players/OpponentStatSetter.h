@@ -3,9 +3,11 @@
 // accuracy and stamina from the record, points per basket from the current zone, and the seconds
 // between its shots from its accuracy (2.5 s at 0, 0.4 s at 100 and above, linear between).
 // Runs when the player is created and again when the match state is entered; the stamina
-// capacity of the exhaust controller follows the new stamina at once.
+// capacity of the exhaust controller follows the new stamina at once. The points per basket also
+// follow every zone change, as the user's do, so both players' baskets are worth the same.
 #include "game/league/Opponent.h"
 #include "platform/core/component.h"
+#include "platform/core/event.h"
 
 class PlayerStats;
 
@@ -26,8 +28,11 @@ public:
 
 protected:
     void awake() override;
+    void on_enable() override;
+    void on_disable() override;
 
 private:
     PlayerStats* _playerStats = nullptr;
     ::Opponent _opponent;
+    cv::ScopedSubscription _zoneChanged;
 };

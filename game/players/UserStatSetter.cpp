@@ -33,10 +33,12 @@ void UserStatSetter::awake() {
 
 void UserStatSetter::on_enable() {
     _statsUpgraded = GameManager::OnStatsUpgraded.listen([this] { UpdateStats(); });
+    _zoneChanged = ShootZoneManager::ZoneChanged.listen([this] { UpdatePointPerShoot(); });
 }
 
 void UserStatSetter::on_disable() {
     _statsUpgraded.reset();
+    _zoneChanged.reset();
 }
 
 void UserStatSetter::UpdateStats() {
@@ -47,6 +49,11 @@ void UserStatSetter::UpdateStats() {
         _playerStats->Stamina = stamina->GetLastBoughtProduct().yield;
     if (const auto* income = Find<IncomeUpgrader>())
         _playerStats->InComePerShoot = income->GetLastBoughtProduct().yield;
+    UpdatePointPerShoot();
+}
+
+void UserStatSetter::UpdatePointPerShoot() {
+    if (!_playerStats) return;
     const ShootZoneManager* zones = Find<ShootZoneManager>();
     if (const ShootZone* zone = zones ? zones->GetCurrentShootZone() : nullptr)
         _playerStats->PointPerShoot = zone->GetPointPerShoot();

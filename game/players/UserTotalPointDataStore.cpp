@@ -1,5 +1,6 @@
 #include "game/players/UserTotalPointDataStore.h"
 
+#include "game/services/SaturatingAdd.h"
 #include "platform/store/store.h"
 
 int UserTotalPointDataStore::GetTotalPts() {
@@ -7,5 +8,5 @@ int UserTotalPointDataStore::GetTotalPts() {
 }
 
 void UserTotalPointDataStore::Add3PointToTotalPts() {
-    cv::Store::current().set_int(TOTAL_PTS_PREF_KEY, GetTotalPts() + 3);
+    cv::Store::current().set_int(TOTAL_PTS_PREF_KEY, SaturatingAdd(GetTotalPts(), 3));
 }

@@ -17,6 +17,7 @@
 #include "game/progression/ResourceAnimationController.h"
 #include "game/progression/SuccessEffect.h"
 #include "game/services/AdUtility.h"
+#include "game/services/PlayerAction.h"
 #include "game/services/RemoteConfigUtility.h"
 #include "platform/core/log.h"
 #include "platform/sdk/services.h"
@@ -197,10 +198,6 @@ void SuccessCanvasController::GetButtonClick(std::function<void()> onAction) {
 }
 
 void SuccessCanvasController::GiveDefault(std::function<void()> onAction) {
-    const int level = GameManager::Instance ? GameManager::Instance->GetLevel() : 0;
-    const long long balance = static_cast<long long>(CurrencyManager::GetMoneyAmount()) + _resourceAmount;
-    cv::sdk::services().analytics.transaction(EARN_TRANSACTION, level, _resourceAmount, balance,
-                                              SourceTypeName(SourceType::match_end_get_button));
     if (m_levelEndMiniGameManager) m_levelEndMiniGameManager->StopMiniGame();
     _isComplete = true;
     ResourceUpdate(_resourceAmount, SourceType::match_end_get_button);
@@ -219,7 +216,19 @@ void SuccessCanvasController::ResourceUpdate(int amount, SourceType sourceType) 
         money->Play(from, amount, true);
     }
     Later(PAY_DELAY, [amount, sourceType] {
-        if (CurrencyManager* currency = CurrencyManager::Instance())
-            currency->UpdateMoneyAmount(amount, sourceType, true);
+        CurrencyManager* currency = CurrencyManager::Instance();
+        if (!currency) return;
+        PlayerAction pay;
+        // The plain claim also reports what it earned: once the money is stored, with the balance
+        // as stored, and before the balance's own line.
+        if (sourceType == SourceType::match_end_get_button) {
+            const int level = GameManager::Instance ? GameManager::Instance->GetLevel() : 0;
+            PlayerAction::AfterCommit([level, amount] {
+                cv::sdk::services().analytics.transaction(EARN_TRANSACTION, level, amount,
+                                                          CurrencyManager::GetMoneyAmount(),
+                                                          SourceTypeName(SourceType::match_end_get_button));
+            });
+        }
+        currency->UpdateMoneyAmount(amount, sourceType, true);
     });
 }

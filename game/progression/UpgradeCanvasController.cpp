@@ -3,6 +3,7 @@
 #include "game/game_flow/GameManager.h"
 #include "game/game_flow/StateMachine.h"
 #include "game/presentation/TrainingCanvasController.h"
+#include "game/services/SaturatingAdd.h"
 #include "platform/store/store.h"
 
 int UpgradeCanvasController::GetUserUpgradeCount() {
@@ -10,7 +11,8 @@ int UpgradeCanvasController::GetUserUpgradeCount() {
 }
 
 void UpgradeCanvasController::IncreaseUserUpgradeCount() {
-    static_cast<void>(cv::Store::current().set_int(UPGRADE_COUNT_PREF, GetUserUpgradeCount() + 1));
+    static_cast<void>(
+        cv::Store::current().set_int(UPGRADE_COUNT_PREF, SaturatingAdd(GetUserUpgradeCount(), 1)));
 }
 
 void UpgradeCanvasController::ShowTrainingAfterFirstUpgrade() {

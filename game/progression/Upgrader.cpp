@@ -24,6 +24,7 @@
 #include "game/services/AdManager.h"
 #include "game/services/AdUtility.h"
 #include "game/services/OrvellEvents.h"
+#include "game/services/PlayerAction.h"
 #include "game/services/RemoteConfigUtility.h"
 #include "game/services/SoundManager.h"
 #include "game/services/TapticBrask.h"
@@ -145,9 +146,14 @@ void Upgrader<TProduct, T>::Upgrade(bool isRewarded) {
                        this->object().name());
         return;
     }
-    UpgradeInternal();
     const int before = ::CurrencyManager::GetMoneyAmount();
-    CurrencyManager->UpdateMoneyAmount(-GetLastBoughtProduct().price, SourceType::upgrade_cost, false);
+    {
+        // The level, the upgrade count and the price are one purchase: a kill between them must
+        // not leave a level that was never paid for.
+        PlayerAction purchase;
+        UpgradeInternal(before);
+        CurrencyManager->UpdateMoneyAmount(-GetLastBoughtProduct().price, SourceType::upgrade_cost, false);
+    }
     if (CurrencyCanvasController* currency = CurrencyCanvasController::Instance())
         currency->UpdateMoneyUIWithAnim(before);
     if (RemoteConfigUtility::GetInstance().GetRemoteBoolWithKey(RemoteKey::INTER_UPGRADE, true, true))
@@ -155,7 +161,7 @@ void Upgrader<TProduct, T>::Upgrade(bool isRewarded) {
 }
 
 template <typename TProduct, typename T>
-void Upgrader<TProduct, T>::UpgradeInternal() {
+void Upgrader<TProduct, T>::UpgradeInternal(int remainingMoney) {
     if (SoundManager::Instance) SoundManager::Instance->PlaySound(SoundManager::AudioType::Buy);
     const ::UserPlayer* user = StateMachine::Instance ? StateMachine::Instance->UserPlayer : nullptr;
     if (PlayerAnimationController* animation = user ? user->PlayerAnimationController() : nullptr)
@@ -165,8 +171,10 @@ void Upgrader<TProduct, T>::UpgradeInternal() {
     SetMoneyField(GetNextProduct());
     SetYieldField(GetLastBoughtProduct());
     GameManager::Upgraded();
-    // Before any money is taken: the event reports the balance the purchase started from.
-    OrvellEvents::UpgradeButtonPressed(this->object().name(), std::to_string(index));
+    // The event reports the balance the purchase started from, once the purchase has committed.
+    PlayerAction::AfterCommit([category = this->object().name(), index, remainingMoney] {
+        OrvellEvents::UpgradeButtonPressed(category, std::to_string(index), remainingMoney);
+    });
     TapticBrask::Medium();
 }
 
@@ -192,10 +200,12 @@ void Upgrader<TProduct, T>::UpgradeRewarded() {
         [this, life] {
             if (life.expired()) return;
             SetInteractable(true);
+            // The spent flag, the level and the upgrade count are saved together.
+            PlayerAction reward;
             UpgradeButtonModeManager::UpdateRewardedMode<T>(false);
             SetButtonVisual(CanPlayerAffordNextPrice(), false);
             // A level bought another way while the video ran may have maxed the track.
-            if (!IsReachMax()) UpgradeInternal();
+            if (!IsReachMax()) UpgradeInternal(::CurrencyManager::GetMoneyAmount());
         });
 }
 

@@ -148,7 +148,8 @@ protected:
 
 private:
     const Product<TProduct>& Product0() const;
-    void UpgradeInternal();
+    // The level change of both ways of buying; `remainingMoney` is the balance it started from.
+    void UpgradeInternal(int remainingMoney);
     void UpgradeRewarded();
     // Replaces every click action of the button by `action`.
     void SetClick(std::function<void()> action);

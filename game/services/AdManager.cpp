@@ -28,16 +28,18 @@ cv::sdk::AdNetwork& Network() {
 bool RemoteBool(const char* key, bool fallback) {
     const auto value = cv::sdk::services().remote_config.get_bool(key, fallback);
     if (value) return value.value();
-    cv::log::error("{}remote \"{}\" is not a boolean ({}); using {}", AdManager::LOG_PREFIX, key,
-                   value.error(), fallback);
+    if (RemoteConfigUtility::GetInstance().IsNewBadValue(key))
+        cv::log::error("{}remote \"{}\" is not a boolean ({}); using {}", AdManager::LOG_PREFIX, key,
+                       value.error(), fallback);
     return fallback;
 }
 
 int RemoteInt(const char* key, int fallback) {
     const auto value = cv::sdk::services().remote_config.get_int(key, fallback);
     if (value) return value.value();
-    cv::log::error("{}remote \"{}\" is not a whole number ({}); using {}", AdManager::LOG_PREFIX, key,
-                   value.error(), fallback);
+    if (RemoteConfigUtility::GetInstance().IsNewBadValue(key))
+        cv::log::error("{}remote \"{}\" is not a whole number ({}); using {}", AdManager::LOG_PREFIX, key,
+                       value.error(), fallback);
     return fallback;
 }
 
@@ -348,12 +350,12 @@ void AdManager::ShowBanner() {
 // --- revenue -------------------------------------------------------------------------------------
 
 void AdManager::OnImpressionTrackedEvent(const cv::sdk::AdInfo& adInfo, const char* adFormat) {
-    // The ad unit is named by its format, not its id: ad unit ids are build settings and stay out
-    // of every log, events.jsonl included.
+    // The ad unit id names the unit the revenue came from: analytics needs it, and unlike the ad
+    // SDK key it is no secret.
     const std::vector<cv::sdk::AnalyticsParameter> parameters{
         {"ad_platform", std::string(AD_PLATFORM)},
         {"ad_source", adInfo.network_name},
-        {"ad_unit_name", std::string(cv::sdk::ad_format_label(adInfo.format))},
+        {"ad_unit_name", adInfo.ad_unit_id},
         {"ad_format", std::string(adFormat)},
         {"value", adInfo.revenue},
         {"currency", std::string("USD")},

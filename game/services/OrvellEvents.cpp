@@ -37,10 +37,15 @@ cv::sdk::ParameterBag MatchResult(int userFg, int userPts, int opponentPts, int 
 }  // namespace
 
 void OrvellEvents::UpgradeButtonPressed(std::string_view category, std::string_view level) {
+    UpgradeButtonPressed(category, level, CurrencyManager::GetMoneyAmount());
+}
+
+void OrvellEvents::UpgradeButtonPressed(std::string_view category, std::string_view level,
+                                        int remainingMoney) {
     cv::sdk::ParameterBag parameters;
     parameters.set_text("upgrade_category", category);
     parameters.set_text("upgrade_level", level);
-    parameters.set_int("remaining_money", CurrencyManager::GetMoneyAmount());
+    parameters.set_int("remaining_money", remainingMoney);
     Send("upgrade_button_pressed", parameters);
 }
 

@@ -9,6 +9,8 @@ class OrvellEvents {
 public:
     // "upgrade_button_pressed": category, level, and the money balance at the moment of the call.
     static void UpgradeButtonPressed(std::string_view category, std::string_view level);
+    // The same with the balance given: a purchase reports the one it started from.
+    static void UpgradeButtonPressed(std::string_view category, std::string_view level, int remainingMoney);
     // "shoot_on_exhausted".
     static void ShootOnExhausted();
     // "match_button_pressed": the current opponent's stats and the user's stamina and accuracy

@@ -142,8 +142,9 @@ bool RemoteConfigUtility::GetRemoteBoolWithKey(RemoteKey remoteKey, bool default
     const std::string& key = ResolvedKey(remoteKey, isVersioned);
     const auto value = _orvellRemoteConfig->get_bool(key, defaultValue);
     if (!value) {
-        LogErr(fmt::format("{0} Parsing remote key {1} failed using default value {2}.", LOG_ORIGIN, key,
-                           defaultValue));
+        if (IsNewBadValue(key))
+            LogErr(fmt::format("{0} Parsing remote key {1} failed using default value {2}.", LOG_ORIGIN, key,
+                               defaultValue));
         return defaultValue;
     }
     if (InfoWanted())
@@ -155,13 +156,19 @@ float RemoteConfigUtility::GetRemoteFloatWithKey(RemoteKey remoteKey, float defa
     const std::string& key = ResolvedKey(remoteKey, isVersioned);
     const auto value = _orvellRemoteConfig->get_float(key, defaultValue);
     if (!value) {
-        LogErr(fmt::format("{0} Parsing remote key {1} failed using default value {2}.", LOG_ORIGIN, key,
-                           defaultValue));
+        if (IsNewBadValue(key))
+            LogErr(fmt::format("{0} Parsing remote key {1} failed using default value {2}.", LOG_ORIGIN, key,
+                               defaultValue));
         return defaultValue;
     }
     if (InfoWanted())
         Log(fmt::format("{0} Parsed remote key {1} with value {2}", LOG_ORIGIN, key, value.value()));
     return value.value();
+}
+
+bool RemoteConfigUtility::IsNewBadValue(std::string_view key) {
+    std::pair<std::string, std::string> entry{std::string(key), _orvellRemoteConfig->get_text(key, "")};
+    return _reportedBadValues.insert(std::move(entry)).second;
 }
 
 std::string RemoteConfigUtility::GetTag() const {

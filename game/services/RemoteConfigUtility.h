@@ -8,6 +8,9 @@
 // platform has changed since the last read of that member (the answer cannot differ otherwise),
 // so reads made every frame allocate nothing.
 //
+// An unreadable value is reported once per key and value: a bad value read every frame writes one
+// error line, and a new bad value for the same key is reported again.
+//
 // The bool and float getters have their own names (GetRemoteBoolWithKey, GetRemoteFloatWithKey):
 // with one overloaded name a text literal default would silently pick the bool getter.
 #include <fmt/format.h>
@@ -16,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -63,6 +67,10 @@ public:
     std::string GetTag() const;
     std::string GetApplicationVersion() const;
 
+    // True the first time the service's text under `key` is found unreadable, false when that same
+    // text was reported already: callers write their error line only when it answers true.
+    bool IsNewBadValue(std::string_view key);
+
     // Informational; silent in release builds. LogErr always writes to the error log.
     void Log(std::string_view message) const;
     void LogErr(std::string_view message) const;
@@ -82,6 +90,9 @@ private:
         std::string key;
     };
     std::array<ResolvedKeyEntry, REMOTE_KEY_COUNT * 2> _resolvedKeys;
+
+    // The key and text of every bad value reported so far.
+    std::set<std::pair<std::string, std::string>, std::less<>> _reportedBadValues;
 
     static std::unique_ptr<RemoteConfigUtility> _instance;
     const cv::sdk::RemoteConfigService* _orvellRemoteConfig;
@@ -113,6 +124,7 @@ std::optional<T> RemoteConfigUtility::GetRemoteJsonWithKey(RemoteKey remoteKey, 
     }
     auto parsed = cv::json::parse_record<T>(text);
     if (!parsed) {
+        if (!IsNewBadValue(key)) return defaultValue;
         LogErr(fmt::format("{0} Parsing remote key {1} failed using default value {2}.", LOG_ORIGIN, key,
                            TextOf(defaultValue, "")));
         cv::log::warn("{0} {1}: {2}", LOG_ORIGIN, key, parsed.error());

@@ -34,6 +34,7 @@ void Ball::InitBall(bool isShotFail, bool isShotPerfect, Player* sourcePlayer) {
     _sourcePlayer = sourcePlayer ? sourcePlayer->weak_ref<Player>() : cv::WeakRef<Player>{};
     IsSuccess = !isShotFail;
     IsPerfect = isShotPerfect;
+    HasShakenHoop = false;
     if (_ballPhysicController) _ballPhysicController->SetPhysicActive(false);
     if (_ballThrowController) _ballThrowController->StopThrowing();
 

@@ -42,6 +42,9 @@ public:
     bool IsSuccess = false;
     // The shot was decided as perfect.
     bool IsPerfect = true;
+    // The rim has shaken the hoop for this throw. The rim is a ring of hittable segments and a
+    // ball touches several of them in one hit: the throw counts its rim contact once.
+    bool HasShakenHoop = false;
 
     // Who threw it; null before the first throw or once that player is gone.
     [[nodiscard]] Player* SourcePlayer() const { return _sourcePlayer.get(); }

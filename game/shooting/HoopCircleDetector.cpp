@@ -5,5 +5,7 @@
 #include "game/shooting/Basket.h"
 
 void HoopCircleDetector::InteractBegin(StateMachine& stateMachine, Ball& ball) {
-    if (stateMachine.Basket) stateMachine.Basket->ShakeHoop(ball.IsBallBelongToUserPlayer());
+    if (!stateMachine.Basket || ball.HasShakenHoop) return;
+    ball.HasShakenHoop = true;
+    stateMachine.Basket->ShakeHoop(ball.IsBallBelongToUserPlayer());
 }

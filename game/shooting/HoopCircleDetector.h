@@ -1,5 +1,6 @@
 #pragma once
-// On the rim ring: a ball touching it shakes the hoop.
+// On each segment of the rim ring: a ball touching the rim shakes the hoop, once per throw however
+// many segments it touches.
 #include "game/shooting/IInteractableEnter.h"
 #include "platform/core/component.h"
 

@@ -3,7 +3,8 @@
 // physics step by physics step, whether it overlaps the green band and the perfect band.
 //
 // The flags are samples of the last physics step: a reset of the bar does not clear them, and a
-// release reads whatever the step before it reported.
+// release reads whatever the step before it reported. A press clears them (ResetTriggers), so a
+// release reads only steps of its own charge.
 #include "platform/core/component.h"
 
 namespace cv {
@@ -17,7 +18,7 @@ public:
 
     [[nodiscard]] bool IsPerfect() const { return _isPerfect; }
     [[nodiscard]] bool IsSuccess() const { return _isSuccess; }
-    // Clears both flags; the game itself never needs to.
+    // Clears both flags: the press of a new charge.
     void ResetTriggers();
 
     [[nodiscard]] static bool IsTriggerPerfectPart(const cv::Collider& other);

@@ -6,6 +6,7 @@
 #include "game/services/TapticBrask.h"
 #include "game/shooting/InputHandler.h"
 #include "game/shooting/ShootBarCanvasController.h"
+#include "game/shooting/ShootBarInteractor.h"
 #include "game/shooting/ShootController.h"
 #include "game/shooting/ShootEffector.h"
 #include "platform/core/scene.h"
@@ -76,6 +77,10 @@ void ShootInputController::OnShootStart() {
         _shootBar->SetPivotToTop();
         _shootBar->ResetBar();
         _shootBar->ShowBar();
+        // The band flags still describe the last charge's marker until a physics step samples
+        // this one: a shot is judged only from its own charge, and a press released in the same
+        // frame (a touchpad tap) has none and misses.
+        if (ShootBarInteractor* marker = _shootBar->GetBarInteractor()) marker->ResetTriggers();
     }
     // The module raises the hold event after this one and reads its listeners only then, so the
     // first hold step runs in this very frame.

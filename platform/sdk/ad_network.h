@@ -75,7 +75,7 @@ AdNetworkOptions read_ad_network_options(const nlohmann::json& ads);
 // What the network tells about one ad (the real service's ad info).
 struct AdInfo {
     AdFormat format = AdFormat::Interstitial;
-    std::string ad_unit_id;  // the id as configured: the game's to match, never to log
+    std::string ad_unit_id;  // the id as configured; impression reports name the unit by it
     std::string network_name;
     std::string placement;
     double revenue = 0.0;  // USD

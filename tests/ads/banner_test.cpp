@@ -153,7 +153,7 @@ TEST_F(Banner, HidingAndShowingDoNothingBeforeInitialisation) {
     EXPECT_EQ(Count("ads", "call show banner"), 0);
 }
 
-TEST_F(Banner, NoKeyOrAdUnitIdReachesEventsOrTheLog) {
+TEST_F(Banner, NoKeyReachesEventsOrTheLogAndAdUnitIdsOnlyTheImpressionReports) {
     cv::log::Capture capture;
     Remote("enable_banner", "true");
     StartAds();
@@ -168,7 +168,20 @@ TEST_F(Banner, NoKeyOrAdUnitIdReachesEventsOrTheLog) {
     Frame();
     // Every format went through.
     EXPECT_EQ(Count("crash", "ad_impression"), 3);
-    const std::string events = EventsText();
+    // An impression report names its ad unit (analytics needs it); nothing else in events.jsonl
+    // does, and the log names none. The SDK key is a secret and appears nowhere.
+    std::string events;
+    int named = 0;
+    for (Json line : Events()) {
+        const bool impression = line["service"] == "crash" &&
+                                (line["name"] == "ad_impression" || line["name"] == "custom_ad_impression");
+        if (impression && line["parameters"].contains("ad_unit_name")) {
+            ++named;
+            line["parameters"].erase("ad_unit_name");
+        }
+        events += line.dump() + "\n";
+    }
+    EXPECT_EQ(named, 6);
     for (const std::string& secret :
          {ads_test::kSdkKey, ads_test::kBannerUnit, ads_test::kInterstitialUnit, ads_test::kRewardedUnit}) {
         EXPECT_EQ(events.find(secret), std::string::npos) << secret;
@@ -176,6 +189,7 @@ TEST_F(Banner, NoKeyOrAdUnitIdReachesEventsOrTheLog) {
             EXPECT_EQ(line.text.find(secret), std::string::npos) << line.text;
         }
     }
+    EXPECT_EQ(EventsText().find(ads_test::kSdkKey), std::string::npos);
     EXPECT_FALSE(capture.lines().empty());
 }
 

@@ -93,6 +93,7 @@ TEST_F(Rewarded, EveryPaidImpressionIsReportedTwiceWithSixParametersInOrder) {
     Frames(3);
     const std::vector<nlohmann::ordered_json> crash = OrderedEvents("crash");
     std::vector<std::string> formats;
+    std::vector<std::string> units;
     for (std::size_t i = 0; i < crash.size(); i += 2) {
         ASSERT_LT(i + 1, crash.size());
         EXPECT_EQ(crash[i]["name"], "ad_impression");
@@ -108,8 +109,12 @@ TEST_F(Rewarded, EveryPaidImpressionIsReportedTwiceWithSixParametersInOrder) {
         EXPECT_DOUBLE_EQ(p["value"].get<double>(), 0.125);
         EXPECT_EQ(p["currency"], "USD");
         formats.push_back(p["ad_format"].get<std::string>());
+        units.push_back(p["ad_unit_name"].get<std::string>());
     }
     EXPECT_EQ(formats, (std::vector<std::string>{"Banner", "Rewarded Video", "Fullscreen"}));
+    EXPECT_EQ(units, (std::vector<std::string>{ads_test::kBannerUnit, ads_test::kRewardedUnit,
+                                               ads_test::kInterstitialUnit}))
+        << "each impression names the ad unit it was paid for";
 }
 
 TEST_F(Rewarded, NotReadyShowsNothingAndRunsTheNotReadyAction) {

@@ -118,7 +118,9 @@ TEST(AutoplayTest, TimedInterstitialsInterruptTraining) {
     ASSERT_EQ(shows.size(), 2u) << "at about 120 s and 240 s of a 300 s run";
     EXPECT_GT(shows[0], 120.0);
     EXPECT_LT(shows[0], 125.0);
-    EXPECT_GT(shows[1] - shows[0], 120.0);
+    // The check fires in the first frame past 120 s, which can be 120 s on the dot, and event
+    // times are written to the microsecond: allow that rounding, no more.
+    EXPECT_GE(shows[1] - shows[0], 120.0 - 2e-6);
     EXPECT_EQ(nlohmann::json::parse(run.report)["errors"], 0);
 }
 

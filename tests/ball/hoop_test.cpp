@@ -332,6 +332,36 @@ TEST_F(HoopTest, TheHoopShakesInThePhysicsStepAndComesBackToRest) {
     }
 }
 
+TEST_F(HoopTest, ABallDroppedOnTheRimShakesTheHoopOncePerThrow) {
+    // The rim is a ring of segments: a ball landing on it touches several. Dropped onto the rim's
+    // front, sides and back, on iOS (where the shake taps), the throw shakes once: 4 to 7 taps.
+    cv::application().platform = cv::Platform::IOS;
+    cv::SceneObject* rim = Hoop().object().find("Rim");
+    ASSERT_NE(rim, nullptr);
+    const glm::vec3 centre = rim->transform().position();
+    const float radius = 0.225f + 0.01f;  // the inner radius and half the tube
+    const glm::vec3 outwards[] = {{0.0f, 0.0f, -1.0f},
+                                  {1.0f, 0.0f, 0.0f},
+                                  {-1.0f, 0.0f, 0.0f},
+                                  {0.0f, 0.0f, 1.0f},
+                                  {0.7071f, 0.0f, -0.7071f}};
+    for (const glm::vec3& out : outwards) {
+        SCOPED_TRACE(::testing::Message() << "dropped at (" << out.x << ", " << out.z << ")");
+        Frames(120);  // the previous ball gone, the hoop at rest
+        DeviceHaptics::Reset();
+        Ball& ball = Prepared(User(), true, false);
+        ball.transform().set_position(centre + out * radius + glm::vec3(0.0f, 0.6f, 0.0f));
+        ball.GetBallPhysicController()->SetPhysicActive(true);
+        Frames(90);
+        EXPECT_TRUE(ball.HasShakenHoop) << "the ball reached the rim";
+        // One shake taps 4 to 7 times; two would tap at least 8.
+        const int taps = DeviceHaptics::Requested().light;
+        EXPECT_GE(taps, 4);
+        EXPECT_LE(taps, 7);
+        ball.GetBallHoopSubscriber()->DeSubscribeToHoop();
+    }
+}
+
 TEST_F(HoopTest, TheHoopRegistersWhileEnabled) {
     Basket& basket = Hoop();
     basket.set_enabled(false);

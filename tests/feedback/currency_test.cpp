@@ -96,8 +96,8 @@ TEST_F(CurrencyTest, ABalanceAtTheTopDoesNotWrapRound) {
     store().set_int("Money", INT_MAX - 5);
     Currency().UpdateMoneyAmount(10, SourceType::test, true);
     EXPECT_EQ(CurrencyManager::GetMoneyAmount(), INT_MAX);
-    EXPECT_EQ(Transactions().back()["parameters"]["final_amount"], static_cast<long long>(INT_MAX) + 5)
-        << "the report widens to 64 bits";
+    EXPECT_EQ(Transactions().back()["parameters"]["final_amount"], INT_MAX)
+        << "the report says what is stored";
 }
 
 TEST_F(CurrencyTest, TheCounterSwellsAndCountsFromTheOldBalance) {

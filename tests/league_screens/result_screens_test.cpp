@@ -74,20 +74,22 @@ TEST_F(ResultScreens, TheGetButtonPaysCategoryTimesTheLeagueMultiplier) {
 
     const std::size_t transactions = AnalyticsOfKind("transaction").size();
     Tap(*Win().m_getButton);
-    std::vector<Json> sent = AnalyticsOfKind("transaction");
-    ASSERT_EQ(sent.size(), transactions + 1);
-    EXPECT_EQ(sent.back()["name"], "Earn");
-    EXPECT_EQ(sent.back()["parameters"],
-              (Json{{"amount", 1100}, {"final_amount", money + 1100}, {"source", "match_end_get_button"}}));
+    EXPECT_EQ(AnalyticsOfKind("transaction").size(), transactions)
+        << "nothing is reported before it is stored";
     EXPECT_EQ(Stored("offer_counter"), 1) << "the offer check runs at once";
     EXPECT_FALSE(Win().m_rewardedButton->interactable());
 
     RunFor(0.9);
     EXPECT_EQ(CurrencyManager::GetMoneyAmount(), money);
+    EXPECT_EQ(AnalyticsOfKind("transaction").size(), transactions);
     RunFor(0.2);
     EXPECT_EQ(CurrencyManager::GetMoneyAmount(), money + 1100);
-    sent = AnalyticsOfKind("transaction");
+    const std::vector<Json> sent = AnalyticsOfKind("transaction");
     ASSERT_EQ(sent.size(), transactions + 2);
+    const Json& earn = sent[sent.size() - 2];
+    EXPECT_EQ(earn["name"], "Earn");
+    EXPECT_EQ(earn["parameters"],
+              (Json{{"amount", 1100}, {"final_amount", money + 1100}, {"source", "match_end_get_button"}}));
     EXPECT_EQ(sent.back()["name"], "Money");
     EXPECT_EQ(sent.back()["parameters"]["source"], "match_end_get_button");
     EXPECT_EQ(Icons() - iconsBefore, 30);
@@ -107,7 +109,7 @@ TEST_F(ResultScreens, TheRewardFollowsTheRemoteMultiplier) {
         int errors;
     };
     for (const Case c : {Case{nullptr, 1100, 0}, Case{"2.9", 22, 0}, Case{"0", 0, 0}, Case{"-5", 1100, 1},
-                         Case{"abc", 1100, 2}}) {
+                         Case{"abc", 1100, 1}}) {
         SCOPED_TRACE(c.remote ? c.remote : "none");
         TearDown();
         SetUp();

@@ -234,10 +234,10 @@ TEST_F(TeamSelection, ARangeOfZeroOrBelowShowsNoOfferAndSaysSoOnce) {
         int offers;  // in 20 wins
         int errors;
     };
-    // A text that is no number is the remote service's failure: the default of 10 applies (one
-    // error line from each read).
+    // A text that is no number is the remote service's failure: the default of 10 applies, and the
+    // bad value is reported once however often it is read.
     for (const Case c : {Case{"0", 0, 1}, Case{"-3", 0, 1}, Case{"-0.5", 0, 1}, Case{"4", 5, 0},
-                         Case{"2.5", 4, 0}, Case{"nan", 2, 20}}) {
+                         Case{"2.5", 4, 0}, Case{"nan", 2, 1}}) {
         SCOPED_TRACE(c.range);
         TearDown();
         SetUp();

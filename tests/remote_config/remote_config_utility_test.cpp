@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -354,6 +355,54 @@ TEST_F(RemoteGetters, JsonGetterFallsBackToTheDefaultOnBadJson) {
             cv::log::Level::Error))
             << stored;
     }
+}
+
+TEST_F(RemoteGetters, ABadValueReadEveryFrameIsReportedOncePerKeyAndValue) {
+    struct Case {
+        const char* name;
+        std::function<void(RemoteConfigUtility&)> read;  // one frame's read
+        const char* key;
+        const char* firstBad;
+        const char* secondBad;
+        const char* good;
+    };
+    const Case cases[] = {
+        {"float",
+         [](RemoteConfigUtility& u) {
+             (void)u.GetRemoteFloatWithKey(RemoteKey::INTER_INGAME_TRAINING_DURATION, 120.0f, true);
+         },
+         "inter_ingame_training_duration_v1.0", "abc", "12,5", "90"},
+        {"bool",
+         [](RemoteConfigUtility& u) { (void)u.GetRemoteBoolWithKey(RemoteKey::INTER_UPGRADE, true, true); },
+         "inter_upgrade_v1.0", "maybe", "1", "true"},
+        {"json",
+         [](RemoteConfigUtility& u) {
+             (void)u.GetRemoteJsonWithKey<Prices>(RemoteKey::INCOME_UPGRADE, Prices{}, true);
+         },
+         "income_upgrade_v1.0", "[1, 2]", R"({"prices": "cheap"})", R"({"prices": [3]})"},
+    };
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        capture_.clear();
+        const auto frames = [&](int n) {
+            for (int i = 0; i < n; ++i) c.read(utility_);
+            return capture_.count(cv::log::Level::Error);
+        };
+        service_.set(c.key, c.firstBad);
+        EXPECT_EQ(frames(60), 1u) << "a second of frames reading the same bad value";
+        service_.set(c.key, c.secondBad);
+        EXPECT_EQ(frames(60), 2u) << "a new bad value is news";
+        service_.set(c.key, c.good);
+        EXPECT_EQ(frames(60), 2u);
+        service_.set(c.key, c.firstBad);
+        EXPECT_EQ(frames(60), 2u) << "that value was reported already";
+    }
+    // The same bad text under another key is that key's own report.
+    capture_.clear();
+    service_.set("zone_multiplier_v1.0", "abc");
+    for (int i = 0; i < 60; ++i) (void)utility_.GetRemoteFloatWithKey(RemoteKey::ZONE_MULTIPLIER, 1.0f, true);
+    EXPECT_EQ(capture_.count(cv::log::Level::Error), 1u);
 }
 
 // --- the single instance and the two plain accessors ---

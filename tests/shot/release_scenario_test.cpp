@@ -67,6 +67,42 @@ TEST_F(ReleaseScenarioTest, TheMarkerAndTheLuckyNumbersDecideEveryRelease) {
     EXPECT_GT(greenMisses, 0);
 }
 
+TEST_F(ReleaseScenarioTest, ATapReleasedInItsPressFrameMissesEvenAfterAPerfectShot) {
+    Start();
+    StartTraining();
+    // Before each round of taps, the last shot's marker stood on the perfect band (or nowhere).
+    for (const bool afterPerfect : {true, false}) {
+        SCOPED_TRACE(afterPerfect ? "after a perfect shot" : "after a shot below the bands");
+        const HapticCounts last = ReleaseAt(afterPerfect ? PerfectBand().centre() : Green().min * 0.5f);
+        ASSERT_EQ(last.success, afterPerfect ? 1 : 0);
+        Ball* lastBall = AwaitThrow(UserShot());
+        ASSERT_NE(lastBall, nullptr);
+        ASSERT_EQ(lastBall->IsPerfect, afterPerfect);
+        Seconds(1.5);
+        for (int tap = 0; tap < 10; ++tap) {
+            SCOPED_TRACE(::testing::Message() << "tap " << tap);
+            const int shot = UserShot().ShootIndex() + 1;
+            const HapticCounts before = DeviceHaptics::Requested();
+            finger_->press(kCourtPoint);
+            finger_->release();
+            Frame();
+            ASSERT_EQ(UserShot().ShootIndex(), shot) << "the tap is a shot";
+            EXPECT_EQ(DeviceHaptics::Requested().success, before.success);
+            Ball* ball = AwaitThrow(UserShot());
+            ASSERT_NE(ball, nullptr);
+            EXPECT_FALSE(ball->IsPerfect) << "judged from the last charge's marker";
+            EXPECT_FALSE(ball->IsSuccess);
+            EXPECT_EQ(AimOf(*ball), Aim::Miss) << AimName(AimOf(*ball));
+            Seconds(1.5);
+        }
+    }
+    // A held shot after the taps is judged from its own marker again.
+    ReleaseAt(PerfectBand().centre());
+    Ball* ball = AwaitThrow(UserShot());
+    ASSERT_NE(ball, nullptr);
+    EXPECT_TRUE(ball->IsPerfect);
+}
+
 TEST_F(ReleaseScenarioTest, AHeldPressFillsAtTheStaminaSpeedAndWearsStamina) {
     Start();
     StartTraining();
