@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "game/game_flow/StateMachine.h"
 #include "game/shooting/Basket.h"
@@ -100,13 +101,14 @@ FloatingTextLayout::Boxes FloatingTextLayout::Place(const Rect& hoop, vec2 scree
 Rect FloatingTextLayout::HoopOnScreen(const cv::Camera& camera, glm::vec3 anchor, vec2 screen) {
     vec2 lo(1e30f);
     vec2 hi(-1e30f);
-    for (int i = 0; i < 8; ++i) {
-        const glm::vec3 corner{(i & 1) ? HOOP_MAX.x : HOOP_MIN.x, (i & 2) ? HOOP_MAX.y : HOOP_MIN.y,
-                               (i & 4) ? HOOP_MAX.z : HOOP_MIN.z};
-        const glm::vec3 p = camera.world_to_screen(anchor + corner, screen);
-        if (!(p.z > camera.near_clip())) continue;
-        lo = glm::min(lo, vec2(p));
-        hi = glm::max(hi, vec2(p));
+    for (const auto& [min, max] : {std::pair{BOARD_MIN, BOARD_MAX}, std::pair{NET_MIN, NET_MAX}}) {
+        for (int i = 0; i < 8; ++i) {
+            const glm::vec3 corner{(i & 1) ? max.x : min.x, (i & 2) ? max.y : min.y, (i & 4) ? max.z : min.z};
+            const glm::vec3 p = camera.world_to_screen(anchor + corner, screen);
+            if (!(p.z > camera.near_clip())) continue;
+            lo = glm::min(lo, vec2(p));
+            hi = glm::max(hi, vec2(p));
+        }
     }
     // Out of view: a point at the screen's top centre, where the hoop is framed.
     if (lo.x > hi.x) return Rect{vec2(0.5f * screen.x, 0.0f), vec2(0.5f * screen.x, 0.0f)};
@@ -128,7 +130,8 @@ void FloatingTextLayout::late_update() {
     const float hoopMiddle = 0.5f * (hoop.min.x + hoop.max.x) / screen.x;
     const auto place = [&](cv::ui::Text* text, const Rect& box) {
         if (!text) return;
-        cv::ui::Text::ScreenPlacement placement = text->screen_placement().value_or(cv::ui::Text::ScreenPlacement{});
+        cv::ui::Text::ScreenPlacement placement =
+            text->screen_placement().value_or(cv::ui::Text::ScreenPlacement{});
         placement.box = box;
         // Snug against the hoop's side.
         placement.align = {box.center().x > hoopMiddle ? 0.0f : 1.0f, 0.5f};

@@ -37,10 +37,12 @@ public:
     static constexpr float RISE = 0.06f;
     static constexpr float RISE_TIME = 1.2f;
 
-    // The hoop's box around its anchor (the board's face at the rim's height), metres: the board,
-    // the rim and net in front of it (towards the court, -z) and a ball dropping through.
-    static constexpr glm::vec3 HOOP_MIN{-0.92f, -0.65f, -0.7f};
-    static constexpr glm::vec3 HOOP_MAX{0.92f, 0.95f, 0.1f};
+    // The hoop around its anchor (the board's face at the rim's height), metres: the board, and
+    // the rim and net in front of it (towards the court, -z) with a ball dropping through.
+    static constexpr glm::vec3 BOARD_MIN{-0.92f, -0.2f, 0.0f};
+    static constexpr glm::vec3 BOARD_MAX{0.92f, 0.95f, 0.1f};
+    static constexpr glm::vec3 NET_MIN{-0.4f, -0.7f, -0.75f};
+    static constexpr glm::vec3 NET_MAX{0.4f, 0.1f, 0.0f};
 
     struct Boxes {
         cv::ui::Rect perfect;  // fractions of the screen, origin top-left, y down
@@ -50,7 +52,8 @@ public:
     // in [0, 1] lifts the money box. Both boxes lie inside the safe area, off the hoop, apart.
     [[nodiscard]] static Boxes Place(const cv::ui::Rect& hoop, glm::vec2 screen, float rise);
     // The hoop's bounds on the screen (pixels), from its anchor's world position.
-    [[nodiscard]] static cv::ui::Rect HoopOnScreen(const cv::Camera& camera, glm::vec3 anchor, glm::vec2 screen);
+    [[nodiscard]] static cv::ui::Rect HoopOnScreen(const cv::Camera& camera, glm::vec3 anchor,
+                                                   glm::vec2 screen);
 
     // Scene values.
     cv::ui::Text* m_perfectText = nullptr;

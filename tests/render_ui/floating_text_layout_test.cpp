@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/game_flow/StateMachine.h"
 #include "game/presentation/AnimatedTextCanvasController.h"
 #include "game/presentation/FloatingTextLayout.h"
 #include "game/presentation/SlowDownText.h"
@@ -14,7 +15,6 @@
 #include "game/progression/MoneyText.h"
 #include "game/shooting/Basket.h"
 #include "game/shooting/HoopPointDetector.h"
-#include "game/game_flow/StateMachine.h"
 #include "platform/core/camera.h"
 #include "platform/input/pointer_input.h"
 #include "platform/ui/rect_mask.h"
@@ -31,9 +31,8 @@ struct Screen {
     const char* name;
     glm::vec2 size;
 };
-constexpr Screen kScreens[] = {{"540 x 960", {540.0f, 960.0f}},
-                               {"432 x 960", {432.0f, 960.0f}},
-                               {"960 x 540", {960.0f, 540.0f}}};
+constexpr Screen kScreens[] = {
+    {"540 x 960", {540.0f, 960.0f}}, {"432 x 960", {432.0f, 960.0f}}, {"960 x 540", {960.0f, 540.0f}}};
 
 // Sharing more than an edge.
 bool Overlap(const Rect& a, const Rect& b) {
@@ -41,15 +40,17 @@ bool Overlap(const Rect& a, const Rect& b) {
     return both.width() > 0.0f && both.height() > 0.0f;
 }
 
-Rect Inset(glm::vec2 size, float by) { return Rect{glm::vec2(by), size - glm::vec2(by)}; }
+Rect Inset(glm::vec2 size, float by) {
+    return Rect{glm::vec2(by), size - glm::vec2(by)};
+}
 
 bool Inside(const Rect& r, const Rect& area) {
     return r.min.x >= area.min.x && r.min.y >= area.min.y && r.max.x <= area.max.x && r.max.y <= area.max.y;
 }
 
 std::string Describe(const Rect& r) {
-    return "(" + std::to_string(r.min.x) + ", " + std::to_string(r.min.y) + ") - (" + std::to_string(r.max.x) +
-           ", " + std::to_string(r.max.y) + ")";
+    return "(" + std::to_string(r.min.x) + ", " + std::to_string(r.min.y) + ") - (" +
+           std::to_string(r.max.x) + ", " + std::to_string(r.max.y) + ")";
 }
 
 class FloatingTexts : public ::testing::Test, protected test_support::GameScene {
@@ -111,8 +112,8 @@ protected:
                 // The hint is the warning's own second line.
                 if (drawn[i].name == "SlowDownText" && drawn[k].name == "SlowDownHint") continue;
                 EXPECT_FALSE(Overlap(drawn[i].rect, drawn[k].rect))
-                    << drawn[i].name << " at " << Describe(drawn[i].rect) << " and " << drawn[k].name << " at "
-                    << Describe(drawn[k].rect);
+                    << drawn[i].name << " at " << Describe(drawn[i].rect) << " and " << drawn[k].name
+                    << " at " << Describe(drawn[k].rect);
             }
         }
     }
