@@ -180,6 +180,13 @@ void UiBuilder::visit(const cv::SceneObject& o, Walk walk) {
         for (std::size_t i = 0; i < o.component_count(); ++i) {
             const auto* t = dynamic_cast<const cv::ui::Text*>(&o.component(i));
             if (!t || !t->enabled() || t->destroyed()) continue;
+            if (const auto& placement = t->screen_placement()) {
+                // Before the canvases of its order: the placed text's sequence comes first.
+                const Rect whole{vec2(0.0f), vec2(static_cast<float>(width_), static_cast<float>(height_))};
+                items_.push_back(
+                    Item{t, Layout{}, 1.0f, 1.0f, whole, placement->sort_order, -1 - sequence_++, true});
+                continue;
+            }
             world_.push_back(WorldItem{t, 0.0f, sequence_++});
         }
     }
@@ -213,6 +220,11 @@ vec4 UiBuilder::button_tint(const cv::ui::Graphic& graphic) const {
 }
 
 void UiBuilder::emit(const Item& item, UiDrawList& out) {
+    if (item.placed) {
+        out.set_clip(item.clip);
+        emit_placed_text(static_cast<const cv::ui::Text&>(*item.graphic), out);
+        return;
+    }
     vec4 color = item.graphic->color();
     color.a *= item.alpha;
     color *= button_tint(*item.graphic);
@@ -334,13 +346,72 @@ void UiBuilder::emit_text(const cv::ui::Text& text, const Layout& layout, float 
         const vec2 c = layout.frame.apply(local);
         return vec2(c.x * scale, h - c.y * scale);
     };
-    for (const TextQuad& q : text_.quads()) {
-        if (!(q.color.a > INVISIBLE_ALPHA)) continue;
-        const std::array<vec2, 4> corners = {
+    const auto corners_of = [&](const TextQuad& q) {
+        return std::array<vec2, 4>{
             to_screen({q.min.x + q.bottom_shift, q.min.y}), to_screen({q.max.x + q.bottom_shift, q.min.y}),
             to_screen({q.max.x + q.top_shift, q.max.y}), to_screen({q.min.x + q.top_shift, q.max.y})};
-        out.add_quad(corners, q.uv_min, q.uv_max, pack_color(q.color), q.glyph);
+    };
+    // The outline's width as a share of the distance field's reach (ems per reach: padding / bake size).
+    const float grow = text.outline_width() * FontAtlas::BAKE_SIZE / static_cast<float>(FontAtlas::PADDING);
+    if (grow > 0.0f) {
+        for (const TextQuad& q : text_.quads()) {
+            vec4 rim = text.outline_color();
+            rim.a *= q.color.a;
+            if (!q.glyph || !(rim.a > INVISIBLE_ALPHA)) continue;
+            out.add_quad(corners_of(q), q.uv_min, q.uv_max, pack_color(rim), true, grow);
+        }
     }
+    for (const TextQuad& q : text_.quads()) {
+        if (!(q.color.a > INVISIBLE_ALPHA)) continue;
+        out.add_quad(corners_of(q), q.uv_min, q.uv_max, pack_color(q.color), q.glyph);
+    }
+}
+
+void UiBuilder::emit_placed_text(const cv::ui::Text& text, UiDrawList& out) {
+    const cv::Camera* camera = cv::Camera::main();
+    const cv::ui::Text::ScreenPlacement& placement = *text.screen_placement();
+    if (!camera) return;
+    const vec2 screen(static_cast<float>(width_), static_cast<float>(height_));
+    if (!(camera->world_to_screen(text.transform().position(), screen).z > camera->near_clip())) return;
+    const vec4 color = text.color();
+    if (!(color.a > INVISIBLE_ALPHA) || !(text.font_size() > 0.0f)) return;
+    const glm::vec3 s = text.transform().lossy_scale();
+    // Sized by the mean of the screen's sides, as the canvases scale between width and height.
+    float pixels_per_unit =
+        placement.em * std::sqrt(screen.x * screen.y) * 0.5f * (std::abs(s.x) + std::abs(s.y));
+    if (!(pixels_per_unit * text.font_size() > 0.5f) || !std::isfinite(pixels_per_unit)) return;
+
+    // The drawn extent in the text's own units (y up), the outline's rim included.
+    TextStyle style;
+    style.font_size = text.font_size();
+    style.color = color;
+    style.alignment = text.alignment();
+    style.wrap = false;
+    text_.layout(text.text(), style, Rect{});
+    if (text_.quads().empty()) return;
+    vec2 lo(1e30f);
+    vec2 hi(-1e30f);
+    for (const TextQuad& q : text_.quads()) {
+        lo = glm::min(lo, vec2(q.min.x + std::min(q.bottom_shift, q.top_shift), q.min.y));
+        hi = glm::max(hi, vec2(q.max.x + std::max(q.bottom_shift, q.top_shift), q.max.y));
+    }
+    // Glyph quads carry the field's padding beyond the ink; an outline stays within it.
+    const vec2 extent = hi - lo;
+    const vec2 box_min = placement.box.min * screen;
+    const vec2 box_size = glm::max(placement.box.size() * screen, vec2(0.0f));
+    if (!(extent.x > 0.0f) || !(extent.y > 0.0f) || !(box_size.x > 0.0f) || !(box_size.y > 0.0f)) return;
+    pixels_per_unit = std::min({pixels_per_unit, box_size.x / extent.x, box_size.y / extent.y});
+
+    // Pixels, y down: the extent's top-left corner sits at `corner`.
+    const vec2 room = box_size - extent * pixels_per_unit;
+    const vec2 corner = box_min + room * glm::clamp(placement.align, vec2(0.0f), vec2(1.0f));
+    Layout layout;
+    layout.frame.origin =
+        vec2(corner.x - lo.x * pixels_per_unit, screen.y - corner.y - hi.y * pixels_per_unit);
+    layout.frame.scale = vec2(pixels_per_unit);
+    out.begin_span(&text);
+    emit_text(text, layout, 1.0f, color, false, out);
+    out.end_span();
 }
 
 void UiBuilder::emit_world_texts(UiDrawList& out) {

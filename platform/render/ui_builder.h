@@ -21,7 +21,11 @@
 // World texts: a Text with no canvas above it and no RectTransform stands at its object's world
 // position, its font size in metres times the object's scale, facing the main camera
 // (cv::Camera::main()); texts behind the camera or without a main camera are not drawn. They go
-// below the canvases, far ones first.
+// below the canvases, far ones first. A world text with a screen placement (cv::ui::Text::
+// ScreenPlacement) is drawn in its box instead, among the canvases by its sort order (before the
+// canvases of the same order), on the condition above.
+// Outlines: a text with an outline draws every glyph grown by the outline's width in the outline
+// colour first, then the glyphs, so no rim covers a neighbouring letter.
 //
 // Once the scratch lists have grown to the scene, a build allocates nothing (an unknown sprite
 // name costs one warning line, once per name).
@@ -68,6 +72,7 @@ private:
         cv::ui::Rect clip;   // scissor, pixels (min top-left); the screen when nothing clips
         int sort_order = 0;
         int sequence = 0;
+        bool placed = false;  // a world text drawn in its screen box
     };
     struct WorldItem {
         const cv::ui::Text* text = nullptr;
@@ -82,6 +87,7 @@ private:
     void emit_text(const cv::ui::Text& text, const cv::ui::Layout& layout, float scale, glm::vec4 color,
                    bool wrap, UiDrawList& out);
     void emit_world_texts(UiDrawList& out);
+    void emit_placed_text(const cv::ui::Text& text, UiDrawList& out);
     [[nodiscard]] glm::vec4 button_tint(const cv::ui::Graphic& graphic) const;
     void warn_unknown_sprite(const std::string& name);
 

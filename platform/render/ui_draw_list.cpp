@@ -53,9 +53,9 @@ void UiDrawList::extend_command(std::uint32_t added_indices) {
 }
 
 void UiDrawList::add_quad(const std::array<glm::vec2, 4>& corners, glm::vec2 uv_min, glm::vec2 uv_max,
-                          const std::array<std::uint8_t, 4>& color, bool glyph) {
+                          const std::array<std::uint8_t, 4>& color, bool glyph, float grow) {
     const auto base = static_cast<std::uint32_t>(vertices.size());
-    const float g = glyph ? 1.0f : 0.0f;
+    const float g = glyph ? 1.0f + std::clamp(grow, 0.0f, 0.95f) : 0.0f;
     vertices.push_back(UiVertex{corners[0], {uv_min.x, uv_max.y}, color, g});
     vertices.push_back(UiVertex{corners[1], {uv_max.x, uv_max.y}, color, g});
     vertices.push_back(UiVertex{corners[2], {uv_max.x, uv_min.y}, color, g});

@@ -3,8 +3,9 @@
 //
 // Positions are screen pixels, origin at the top-left corner, y down (the pointer's convention).
 // Colours are straight-alpha RGBA8; the atlas is premultiplied and the shader premultiplies the
-// vertex colour. `glyph` is 1 for distance-field glyph quads (the atlas alpha is a distance) and 0
-// for everything else (the atlas texel is the colour).
+// vertex colour. `glyph` is 0 for everything but glyphs (the atlas texel is the colour) and 1 + r for
+// distance-field glyph quads (the atlas alpha is a distance): r = 0 draws the glyph, r in (0, 1)
+// draws it grown by that share of the field's reach (an outline under the glyph).
 //
 // Commands are runs of indices drawn with one scissor rectangle; a new clip starts a new command,
 // the same clip carries on the last one. Spans say which vertices a graphic produced (tests and
@@ -58,7 +59,7 @@ struct UiDrawList {
     // A quad by its corners in pixels: bottom-left, bottom-right, top-right, top-left as seen on
     // the screen. uv_min is the texture's top-left corner, uv_max its bottom-right.
     void add_quad(const std::array<glm::vec2, 4>& corners, glm::vec2 uv_min, glm::vec2 uv_max,
-                  const std::array<std::uint8_t, 4>& color, bool glyph);
+                  const std::array<std::uint8_t, 4>& color, bool glyph, float grow = 0.0f);
     // A fan around points[0]; the outline must be star-shaped from it (each point seen from it).
     void add_fan(std::span<const glm::vec2> points, std::span<const glm::vec2> uvs,
                  const std::array<std::uint8_t, 4>& color);

@@ -36,7 +36,8 @@ void main() {
 )";
 
 // The atlas is premultiplied; the vertex colour is straight and premultiplied here. Glyphs keep a
-// distance in alpha: the edge is at one half, softened over about a screen pixel.
+// distance in alpha: the edge is at one half, softened over about a screen pixel; an outline quad
+// (glyph 1 + r) moves the edge out by r of the field's reach.
 constexpr const char* kFragmentShader = R"(
 in vec2 v_uv;
 in vec4 v_color;
@@ -48,8 +49,9 @@ void main() {
     vec4 tint = vec4(v_color.rgb * v_color.a, v_color.a);
     if (v_glyph > 0.5) {
         float d = texel.a;
+        float edge = 0.5 * (2.0 - v_glyph);
         float w = max(fwidth(d) * 0.7, 1.0 / 255.0);
-        frag_color = tint * smoothstep(0.5 - w, 0.5 + w, d);
+        frag_color = tint * smoothstep(edge - w, edge + w, d);
     } else {
         frag_color = texel * tint;
     }

@@ -3,12 +3,16 @@
 // (markup.h); plain_text() is what a reader sees, tags stripped.
 #include <cstddef>
 #include <cstdint>
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/ui/graphic.h"
 #include "platform/ui/markup.h"
+#include "platform/ui/rect.h"
 
 namespace cv::ui {
 
@@ -41,11 +45,37 @@ public:
     Alignment alignment() const { return alignment_; }
     void set_alignment(Alignment alignment) { alignment_ = alignment; }
 
+    // A dark rim around the glyphs so a text reads over any background; `width` in ems, kept
+    // within what the glyphs' distance field reaches (about a tenth of an em). 0: none.
+    glm::vec4 outline_color() const { return outline_color_; }
+    float outline_width() const { return outline_width_; }
+    void set_outline(glm::vec4 color, float width) {
+        outline_color_ = color;
+        outline_width_ = width;
+    }
+
+    // World texts only. A placed world text keeps its object in the world (it shows while that
+    // point is in front of the main camera, and grows with the object's scale) but is drawn in a
+    // box of the screen instead of at its projected point, shrunk to fit the box when it is larger,
+    // and among the canvases by `sort_order`. Whoever places it keeps the box where it should be
+    // (clear of what the player watches).
+    struct ScreenPlacement {
+        Rect box;               // fractions of the screen, origin top-left, y down
+        glm::vec2 align{0.5f};  // where a smaller text sits in the box: 0 left / top, 1 right / bottom
+        float em = 0.05f;       // one em at object scale 1, as a fraction of sqrt(width x height)
+        int sort_order = 0;
+    };
+    const std::optional<ScreenPlacement>& screen_placement() const { return placement_; }
+    void set_screen_placement(const std::optional<ScreenPlacement>& placement) { placement_ = placement; }
+
 private:
     std::string text_;
     Markup markup_;
     float font_size_ = 36.0f;
     Alignment alignment_ = Alignment::TopLeft;
+    glm::vec4 outline_color_{0.0f, 0.0f, 0.0f, 1.0f};
+    float outline_width_ = 0.0f;
+    std::optional<ScreenPlacement> placement_;
 };
 
 }  // namespace cv::ui

@@ -462,4 +462,99 @@ TEST_F(Builder, WorldTextsFaceTheMainCameraBelowTheCanvases) {
     EXPECT_FALSE(vertices_of(&hud).empty());
 }
 
+TEST_F(Builder, APlacedWorldTextFitsItsScreenBoxAmongTheCanvases) {
+    cv::SceneObject& eye = scene_.create_object("Camera");
+    eye.add_component<cv::Camera>().set_main(true);
+    cv::SceneObject& o = scene_.create_object("Placed");
+    // Far to the side of the view: the box, not the point, says where it is drawn.
+    o.transform().set_position({30.0f, 0.0f, 10.0f});
+    auto& text = o.add_component<cv::ui::Text>();
+    text.set_text("PERFECT!");
+    text.set_font_size(1.0f);
+    text.set_alignment(cv::ui::Text::Alignment::Center);
+    Image& under = make_image(make_canvas("Under", 3), "Under", {0, 0}, {100, 100});
+    Image& over = make_image(make_canvas("Over", 5), "Over", {0, 0}, {100, 100});
+    const float unit = std::sqrt(1080.0f * 1920.0f);
+
+    struct Case {
+        const char* name;
+        cv::ui::Rect box;  // fractions
+        glm::vec2 align;
+        float scale;
+        bool shrinks;  // wider than its box at that scale
+    };
+    const Case cases[] = {
+        {"small, centred", {{0.1f, 0.1f}, {0.9f, 0.3f}}, {0.5f, 0.5f}, 1.0f, false},
+        {"small, to the left and top", {{0.1f, 0.1f}, {0.9f, 0.3f}}, {0.0f, 0.0f}, 1.0f, false},
+        {"small, to the right and bottom", {{0.1f, 0.1f}, {0.9f, 0.3f}}, {1.0f, 1.0f}, 1.0f, false},
+        {"grown past a narrow box", {{0.6f, 0.2f}, {0.95f, 0.3f}}, {0.0f, 0.5f}, 3.0f, true},
+        {"grown past a low box", {{0.05f, 0.5f}, {0.95f, 0.52f}}, {0.5f, 0.5f}, 2.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        text.set_screen_placement(
+            cv::ui::Text::ScreenPlacement{.box = c.box, .align = c.align, .em = 0.05f, .sort_order = 4});
+        o.transform().set_local_scale(glm::vec3(c.scale));
+        step();
+        build();
+        const Bounds b = bounds_of(&text);
+        const glm::vec2 lo = c.box.min * glm::vec2(1080.0f, 1920.0f);
+        const glm::vec2 hi = c.box.max * glm::vec2(1080.0f, 1920.0f);
+        ASSERT_GT(b.size().x, 0.0f);
+        EXPECT_GE(b.min.x, lo.x - 0.5f);
+        EXPECT_GE(b.min.y, lo.y - 0.5f);
+        EXPECT_LE(b.max.x, hi.x + 0.5f);
+        EXPECT_LE(b.max.y, hi.y + 0.5f);
+        // Its size comes from the screen, not from its distance; a box smaller than that shrinks it.
+        const float natural = 0.05f * unit * c.scale;
+        if (c.shrinks) {
+            EXPECT_LT(b.size().y, natural);
+            EXPECT_TRUE(std::abs(b.size().x - (hi.x - lo.x)) < 1.0f ||
+                        std::abs(b.size().y - (hi.y - lo.y)) < 1.0f);
+        } else {
+            EXPECT_GT(b.size().y, natural);  // an em plus the glyphs' padding
+            EXPECT_LT(b.size().y, 1.6f * natural);
+            EXPECT_NEAR(b.min.x - lo.x, c.align.x * ((hi.x - lo.x) - b.size().x), 1.0f);
+            EXPECT_NEAR(b.min.y - lo.y, c.align.y * ((hi.y - lo.y) - b.size().y), 1.0f);
+        }
+        // Between the canvases by its order.
+        EXPECT_LT(list_.span_of(&under)->first_vertex, list_.span_of(&text)->first_vertex);
+        EXPECT_LT(list_.span_of(&text)->first_vertex, list_.span_of(&over)->first_vertex);
+    }
+
+    // Its point behind the camera hides it, as an unplaced world text.
+    o.transform().set_position({0.0f, 0.0f, -5.0f});
+    build();
+    EXPECT_TRUE(vertices_of(&text).empty());
+}
+
+TEST_F(Builder, AnOutlinedTextDrawsItsRimsUnderAllItsGlyphs) {
+    cv::SceneObject& canvas = make_canvas("Canvas");
+    cv::ui::Text& plain = make_text(canvas, "Plain", {100, 100}, {900, 300}, "SLOW", 80.0f);
+    cv::ui::Text& text = make_text(canvas, "Outlined", {100, 400}, {900, 600}, "SLOW", 80.0f);
+    const glm::vec4 rim{0.1f, 0.0f, 0.2f, 0.8f};
+    text.set_outline(rim, 0.07f);
+    step();
+    build();
+    const std::vector<render_ui_test::Quad> plainQuads = quads_of(&plain);
+    const std::vector<render_ui_test::Quad> quads = quads_of(&text);
+    ASSERT_EQ(plainQuads.size(), 4u);
+    ASSERT_EQ(quads.size(), 8u);
+    const auto vertices = vertices_of(&text);
+    for (std::size_t i = 0; i < quads.size(); ++i) {
+        SCOPED_TRACE(i);
+        const bool isRim = i < 4;
+        EXPECT_TRUE(quads[i].glyph);
+        // The rims grow the glyph by 0.07 em of the field's 0.125 em reach; the glyphs grow nothing.
+        EXPECT_NEAR(vertices[i * 4].glyph, isRim ? 1.0f + 0.07f * 8.0f : 1.0f, 1e-4f);
+        EXPECT_NEAR(quads[i].color.a, isRim ? rim.a : 1.0f, 0.01f);
+        // Each rim lies on its glyph, and the glyphs stand where they do without an outline.
+        const render_ui_test::Quad& glyph = quads[i % 4 + 4];
+        EXPECT_NEAR(quads[i].bounds.min.x, glyph.bounds.min.x, 1e-3f);
+        EXPECT_NEAR(quads[i].bounds.max.y, glyph.bounds.max.y, 1e-3f);
+        EXPECT_NEAR(glyph.bounds.min.x, plainQuads[i % 4].bounds.min.x, 1e-3f);
+    }
+    EXPECT_NEAR(vertices_of(&plain)[0].glyph, 1.0f, 1e-6f);
+}
+
 }  // namespace
