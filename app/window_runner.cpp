@@ -3,7 +3,6 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -16,7 +15,6 @@
 #include "platform/audio/audio_device.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/core/printable.h"
 #include "platform/input/pointer_input.h"
 #include "platform/input/window_pointer_source.h"
 #include "platform/render/ad_placeholder.h"
@@ -366,24 +364,6 @@ int RunEmptyWindow(cv::render::Window& window, const WindowRunOptions& options, 
 }
 
 }  // namespace
-
-cv::Result<glm::ivec2> ParseWindowSize(std::string_view text) {
-    const auto refuse = [&] {
-        return cv::Error{"--window-size must be WIDTHxHEIGHT with sides from 1 to 8192, not '" +
-                         cv::printable(text, 64) + "'"};
-    };
-    const auto x = text.find('x');
-    if (x == std::string_view::npos) return refuse();
-    int sides[2] = {0, 0};
-    const std::string_view parts[2] = {text.substr(0, x), text.substr(x + 1)};
-    for (int i = 0; i < 2; ++i) {
-        const char* end = parts[i].data() + parts[i].size();
-        const auto [stop, ec] = std::from_chars(parts[i].data(), end, sides[i]);
-        if (parts[i].empty() || ec != std::errc() || stop != end || sides[i] < 1 || sides[i] > 8192)
-            return refuse();
-    }
-    return glm::ivec2{sides[0], sides[1]};
-}
 
 int RunWindowed(const RunOptions& run, const WindowRunOptions& options, std::ostream& out,
                 std::ostream& err) {

@@ -18,6 +18,7 @@
 
 #include "app/headless_runner.h"
 #include "app/screenshot.h"
+#include "app/window_size.h"
 #include "platform/core/result.h"
 
 struct WindowRunOptions {
@@ -41,9 +42,6 @@ struct WindowRunOptions {
 // clear of the screens' buttons.
 inline constexpr float HOLD_POINT_X = 0.5f;
 inline constexpr float HOLD_POINT_Y = 0.6f;
-
-// "540x960": two whole numbers from 1 to 8192 joined by an x.
-cv::Result<glm::ivec2> ParseWindowSize(std::string_view text);
 
 // 0 on a finished run, 2 on bad arguments or input, 1 on a fault (no window could be opened, a
 // renderer did not start, a screenshot or figure file could not be written).

@@ -53,6 +53,29 @@ std::string_view trim(std::string_view text) {
 
 }  // namespace
 
+void read_header_line(std::string_view line, std::vector<WebHeader>& headers) {
+    if (line.starts_with("HTTP/")) {
+        // A new status line: a redirect, a 100 Continue or a proxy's reply came before.
+        headers.clear();
+        return;
+    }
+    if (!line.empty() && (line.front() == ' ' || line.front() == '\t')) {
+        // Obsolete line folding continues the previous header's value.
+        // A blank continuation adds nothing, and an empty value gets no leading space.
+        const std::string_view more = trim(line);
+        if (!headers.empty() && !more.empty()) {
+            std::string& value = headers.back().value;
+            if (!value.empty()) value += ' ';
+            value += more;
+        }
+        return;
+    }
+    const std::size_t colon = line.find(':');
+    if (colon == std::string_view::npos) return;  // the blank line ending the headers
+    headers.push_back(
+        WebHeader{std::string(trim(line.substr(0, colon))), std::string(trim(line.substr(colon + 1)))});
+}
+
 struct Transfer {
     std::uint64_t id = 0;
     CURL* easy = nullptr;
@@ -91,25 +114,7 @@ size_t on_body(char* data, size_t size, size_t count, void* user) {
 size_t on_header(char* data, size_t size, size_t count, void* user) {
     auto& t = *static_cast<Transfer*>(user);
     const size_t bytes = size * count;
-    const std::string_view line(data, bytes);
-    if (line.starts_with("HTTP/")) {
-        // A new status line: a redirect, a 100 Continue or a proxy's reply came before.
-        t.response.headers.clear();
-        return bytes;
-    }
-    if (!line.empty() && (line.front() == ' ' || line.front() == '\t')) {
-        // Obsolete line folding continues the previous header's value.
-        if (!t.response.headers.empty()) {
-            std::string& value = t.response.headers.back().value;
-            value += ' ';
-            value += trim(line);
-        }
-        return bytes;
-    }
-    const std::size_t colon = line.find(':');
-    if (colon == std::string_view::npos) return bytes;  // the blank line ending the headers
-    t.response.headers.push_back(
-        WebHeader{std::string(trim(line.substr(0, colon))), std::string(trim(line.substr(colon + 1)))});
+    read_header_line(std::string_view(data, bytes), t.response.headers);
     return bytes;
 }
 

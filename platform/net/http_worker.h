@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -20,6 +21,11 @@ struct Finished {
 };
 
 struct Transfer;
+
+// One header line of a response as curl hands it over (CRLF included): a status line starts the
+// list again, a folded line continues the last value, "Name: value" adds a header with both parts
+// trimmed, anything else is skipped.
+void read_header_line(std::string_view line, std::vector<WebHeader>& headers);
 
 class Worker {
 public:

@@ -90,6 +90,11 @@ bool is_loopback_ipv6(std::string_view inside_brackets) {
     // the copy bounded.
     char text[INET6_ADDRSTRLEN + 1] = {};
     if (inside_brackets.empty() || inside_brackets.size() >= sizeof(text)) return false;
+    // Hex digits and colons only: a zero byte would end the copy early ("[::1\0junk]"), and the
+    // dotted forms ("::0.0.0.1") are read differently by different parsers.
+    for (const char c : inside_brackets) {
+        if (!is_digit(c) && !(c >= 'a' && c <= 'f') && !(c >= 'A' && c <= 'F') && c != ':') return false;
+    }
     std::memcpy(text, inside_brackets.data(), inside_brackets.size());
     in6_addr address{};
     if (inet_pton(AF_INET6, text, &address) != 1) return false;

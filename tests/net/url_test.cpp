@@ -166,6 +166,12 @@ TEST(IsLoopbackHostname, TestsTheHostAlone) {
     EXPECT_FALSE(cv::is_loopback_hostname("127.0.0.1:80"));
     EXPECT_FALSE(cv::is_loopback_hostname(""));
     EXPECT_FALSE(cv::is_loopback_hostname("[]"));
+    // Found by the url fuzz target: the address was copied into a C string, so a zero byte ended
+    // it early and what followed was never looked at.
+    EXPECT_FALSE(cv::is_loopback_hostname(std::string("[0:0:0:0:0:0:0:1\0\0\0\0]", 21)));
+    EXPECT_FALSE(cv::is_loopback_hostname(std::string("[::1\0evil]", 10)));
+    EXPECT_FALSE(cv::is_loopback_hostname("[::0.0.0.1]")) << "the dotted form of ::1";
+    EXPECT_TRUE(cv::is_loopback_hostname("[0:0:0:0:0:0:0:1]"));
 }
 
 }  // namespace
