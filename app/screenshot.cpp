@@ -3,11 +3,14 @@
 #include <epoxy/gl.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <string>
 
 #include "app/output_file.h"
+#include "platform/core/printable.h"
 
 cv::Result<ScreenshotRequest> ParseScreenshotRequest(std::string_view seconds, std::string_view file) {
     double t = 0.0;
@@ -17,6 +20,14 @@ cv::Result<ScreenshotRequest> ParseScreenshotRequest(std::string_view seconds, s
                          "'"};
     }
     if (file.empty()) return cv::Error{"--screenshot-at needs a file name after the time"};
+    // Only PNG is written: another ending would be a file named for what it is not.
+    std::string ending = std::filesystem::path(file).extension().string();
+    std::transform(ending.begin(), ending.end(), ending.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (ending != ".png") {
+        return cv::Error{"--screenshot-at writes PNG files: the name must end in .png, not '" +
+                         cv::printable(file, 64) + "'"};
+    }
     return ScreenshotRequest{t, std::filesystem::path(file)};
 }
 

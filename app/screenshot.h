@@ -1,7 +1,8 @@
 #pragma once
 // Screenshots of the window (`--screenshot-at SECONDS FILE.png`, repeatable): the frame whose game
-// time first reaches SECONDS is read back from the back buffer after it is drawn, before the swap
-// (so it works under Xvfb, where nothing is ever shown), and written as a PNG with stb.
+// time first reaches SECONDS (or the run's last frame, for a SECONDS at its very end) is read back from the
+// back buffer after it is drawn, before the swap (so it works under Xvfb, where nothing is ever shown), and
+// written as a PNG with stb.
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
@@ -14,7 +15,8 @@ struct ScreenshotRequest {
     std::filesystem::path file;
 };
 
-// "SECONDS FILE" pairs from the command line, in the order given; a bad time is refused.
+// "SECONDS FILE" pairs from the command line, in the order given; a bad time or a file name that
+// does not end in .png is refused.
 cv::Result<ScreenshotRequest> ParseScreenshotRequest(std::string_view seconds, std::string_view file);
 
 // RGBA rows, top row first.

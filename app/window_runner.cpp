@@ -113,7 +113,9 @@ public:
             engine.frame(dt);  // its last step draws into the back buffer (DrawStep)
             ++frames;
             const double time = engine.clock().time;
-            TakeScreenshots(time);
+            const bool last = options_.seconds && engine.time_after_last_frame() >= *options_.seconds - 1e-9;
+            // The last frame also shows the run's end: a screenshot at --seconds is of it.
+            TakeScreenshots(last ? engine.time_after_last_frame() : time);
             window_.swap();
 
             if (options_.frameStats) {
@@ -122,9 +124,10 @@ public:
                                            drawn_.triangles));
             }
             if (options_.afterFrame) options_.afterFrame(frames, time);
-            if (options_.seconds && engine.time_after_last_frame() >= *options_.seconds - 1e-9) break;
+            if (last) break;
         }
-        // Screenshots the run never reached are a fault: a test waits for them.
+        // Screenshots the run never reached (the window was closed first) are a fault: a test
+        // waits for them.
         for (; nextShot_ < shots_.size(); ++nextShot_) {
             err_ << "courtvale: the run ended at " << engine.time_after_last_frame()
                  << " s, before the screenshot at " << shots_[nextShot_].seconds << " s\n";
@@ -382,6 +385,13 @@ int RunWindowed(const RunOptions& run, const WindowRunOptions& options, std::ost
         err << "courtvale: --frame-dt must be a number of seconds above 0 and at most 1\n";
         return 2;
     }
+    for (const ScreenshotRequest& shot : options.screenshots) {
+        if (options.seconds && shot.seconds > *options.seconds + 1e-9) {
+            err << "courtvale: --screenshot-at " << shot.seconds << " is after the run's end (--seconds "
+                << *options.seconds << "): no frame would show it\n";
+            return 2;
+        }
+    }
     if (options.seconds && options.frameDt) {
         const auto frames = FixedStepFrameCount(*options.seconds, *options.frameDt);
         if (!frames) {
@@ -393,8 +403,14 @@ int RunWindowed(const RunOptions& run, const WindowRunOptions& options, std::ost
     auto window = cv::render::Window::open(
         cv::render::WindowOptions{.width = options.width, .height = options.height, .vsync = options.vsync});
     if (!window) {
-        err << "courtvale: " << window.error() << " (--headless runs without a window)\n";
+        err << "courtvale: " << window.error()
+            << " (--headless runs without a window; xvfb-run -a gives a window a virtual display)\n";
         return 1;
+    }
+    if ((*window)->invisible()) {
+        err << "courtvale: no display found, so nothing is shown (SDL's invisible '"
+            << (*window)->video_driver()
+            << "' driver): run with --headless, or under Xvfb: xvfb-run -a build/courtvale ...\n";
     }
     if (options.emptyWindow) return RunEmptyWindow(**window, options, err);
 

@@ -163,7 +163,12 @@ void AudioDevice::fall_silent(std::string why) {
     al_.reset();
     mode_ = AudioMode::Silent;
     description_ = std::move(why);
-    log::info("audio: silent ({})", description_);
+    // Silence nobody asked for is worth a word where the player listens: the console shows warnings.
+    if (options_.mode == AudioMode::Silent) {
+        log::info("audio: silent ({})", description_);
+    } else {
+        log::warn("audio: silent ({}); the game plays without sound", description_);
+    }
 }
 
 void AudioDevice::set_master_volume(float volume) {

@@ -7,7 +7,8 @@
 //     TIME up              release where the pointer is
 //     TIME click NAME      press on the centre of the UI element NAME, release on the next frame
 //     TIME pause on|off    switch the game's pause
-// TIME is seconds of game time since start; X and Y are screen pixels (origin top-left, y down).
+// TIME is seconds of game time since start; X and Y are pixels of the 1080 x 1920 headless screen
+// (origin top-left, y down), scaled to the real screen when played (ScriptedPointerSource).
 // `#` starts a comment, on its own line or after an event; blank lines are ignored; lines may end
 // in CRLF. NAME is the rest of the line, so it may hold spaces. Event words are lower case.
 //

@@ -5,6 +5,7 @@
 
 #include "platform/core/log.h"
 #include "platform/core/printable.h"
+#include "platform/input/pointer_input.h"
 
 namespace cv {
 namespace {
@@ -15,6 +16,12 @@ constexpr std::size_t SHOWN_NAME_BYTES = 64;
 }  // namespace
 
 ScriptedPointerSource::ScriptedPointerSource(InputScript script) : script_(std::move(script)) {}
+
+glm::vec2 ScriptedPointerSource::to_screen(glm::vec2 script_position) {
+    const glm::vec2 screen = screen_size();
+    return {script_position.x * screen.x / HEADLESS_SCREEN_WIDTH,
+            script_position.y * screen.y / HEADLESS_SCREEN_HEIGHT};
+}
 
 void ScriptedPointerSource::poll(double time, PointerEvents& out) {
     if (release_pending_) release_click(out);
@@ -37,11 +44,11 @@ void ScriptedPointerSource::play(const ScriptEvent& event, PointerEvents& out) {
         case ScriptEvent::Kind::Down:
             if (release_pending_) release_click(out);
             held_ = true;
-            position_ = event.position;
+            position_ = to_screen(event.position);
             out.push_back({PointerEvent::Kind::Down, position_});
             break;
         case ScriptEvent::Kind::Move:
-            position_ = event.position;
+            position_ = to_screen(event.position);
             out.push_back({PointerEvent::Kind::Move, position_});
             break;
         case ScriptEvent::Kind::Up:

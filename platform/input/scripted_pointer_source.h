@@ -6,6 +6,10 @@
 // events due in one frame apply in the order written, so a `down` and an `up` within one frame
 // make a press and a release in that frame.
 //
+// A script's X and Y are pixels of the headless screen (HEADLESS_SCREEN_WIDTH x
+// HEADLESS_SCREEN_HEIGHT) whatever the screen's real size: one script plays the same in any window,
+// each axis scaled to the screen of the frame it plays in.
+//
 // `click NAME` asks the element resolver for the centre of the UI element NAME, presses there in
 // its frame and releases on the next frame. A `down` or another click due before that release
 // releases the click first. A name the resolver does not know (or no resolver) gives an error line
@@ -45,6 +49,7 @@ public:
 private:
     void play(const ScriptEvent& event, PointerEvents& out);
     void release_click(PointerEvents& out);
+    static glm::vec2 to_screen(glm::vec2 script_position);
 
     InputScript script_;
     ElementResolver resolver_;

@@ -38,6 +38,10 @@ Result<std::unique_ptr<Window>> Window::open(const WindowOptions& options) {
         return Error{std::string("cannot start SDL video: ") + SDL_GetError()};
     }
     std::unique_ptr<Window> w(new Window());
+    const char* driver = SDL_GetCurrentVideoDriver();
+    w->video_driver_ = driver ? driver : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    w->invisible_ = (w->video_driver_ == "offscreen" || w->video_driver_ == "dummy") && !(asked && *asked);
 
 #ifdef CV_RENDER_GLES
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);

@@ -84,6 +84,11 @@ public:
 
     // "OpenGL 4.5 (Core Profile) Mesa 22.3.6" and the like, for the log.
     [[nodiscard]] const std::string& gl_description() const { return gl_description_; }
+    // SDL's video driver ("x11", "wayland"; "offscreen" or "dummy" when there is no display).
+    [[nodiscard]] const std::string& video_driver() const { return video_driver_; }
+    // Nothing it draws is ever shown: SDL fell back to a driver without a display, and the user's
+    // SDL_VIDEODRIVER did not ask for it.
+    [[nodiscard]] bool invisible() const { return invisible_; }
     [[nodiscard]] SDL_Window* sdl_window() const { return window_; }
     [[nodiscard]] void* gl_context() const { return context_; }
 
@@ -95,6 +100,8 @@ private:
     void* context_ = nullptr;
     RawEventHook raw_hook_;
     std::string gl_description_;
+    std::string video_driver_;
+    bool invisible_ = false;
 };
 
 }  // namespace cv::render

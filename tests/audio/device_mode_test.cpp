@@ -35,6 +35,8 @@ TEST(AudioDeviceMode, TheDefaultDeviceOrSilenceWithoutACard) {
     ASSERT_NE(device.mode(), cv::AudioMode::Loopback);
     if (device.mode() == cv::AudioMode::Silent) {
         EXPECT_NE(device.description().find("no output device"), std::string::npos) << device.description();
+        // A window asked for sound: a player who hears none is told where the console shows it.
+        EXPECT_TRUE(capture.contains("audio: silent (no output device", cv::log::Level::Warning));
     }
     EXPECT_EQ(capture.count(cv::log::Level::Error), 0u);
 

@@ -271,7 +271,9 @@ TEST_F(Loopback, ASecondDeviceWhileThisOneIsOpenRunsSilent) {
     cv::log::Capture capture;
     const cv::AudioDevice second(cv::AudioDeviceOptions{cv::AudioMode::Loopback});
     EXPECT_EQ(second.mode(), cv::AudioMode::Silent);
-    EXPECT_TRUE(capture.contains("audio: silent (another AudioDevice holds OpenAL)", cv::log::Level::Info));
+    // Sound was asked for, so its absence is a warning: the game's console shows warnings only.
+    EXPECT_TRUE(
+        capture.contains("audio: silent (another AudioDevice holds OpenAL)", cv::log::Level::Warning));
     // The first one still renders.
     auto& p = player(tone(0.5));
     p.play();

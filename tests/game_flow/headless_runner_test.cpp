@@ -28,6 +28,7 @@
 #include "game/shooting/Ball.h"
 #include "game/shooting/InputManager.h"
 #include "game_flow_fixture.h"
+#include "platform/sdk/build_settings.h"
 #include "tests/support/file_guards.h"
 
 namespace flow_test {
@@ -544,6 +545,7 @@ TEST(CourtvaleBinary, AnUnknownOptionExitsWithTwo) {
     const fs::path err = folder / "err.txt";
     EXPECT_EQ(RunBinary("--headless --no-such-option", err), 2);
     EXPECT_NE(read_bytes(err).find("--no-such-option"), std::string::npos) << read_bytes(err);
+    EXPECT_NE(read_bytes(err).find("courtvale --help"), std::string::npos) << "points to the list of options";
     EXPECT_EQ(RunBinary("--headless --platform windows", err), 2);
     EXPECT_NE(read_bytes(err).find("windows"), std::string::npos) << read_bytes(err);
 }
@@ -585,6 +587,11 @@ TEST(CourtvaleBinary, BadValuesAreRefusedWithExitTwoAndAMessage) {
         {"--stats ''", "--stats"},
         {"--frame-stats ''", "--frame-stats"},
         {"--window-size ''", "--window-size"},
+        // A window's options would do nothing headless.
+        {"--window-size 540x960", "--window-size"},
+        {"--screenshot-at 0 a.png", "--screenshot-at"},
+        {"--frame-stats frames.json", "--frame-stats"},
+        {"--empty-window", "--empty-window"},
         {"remote-config get MATCH_LENGTH --as ''", "--as"},
         {"remote-config get MATCH_LENGTH --remote-config ''", "--remote-config"},
         {"remote-config get MATCH_LENGTH --platform ''", "--platform"},
@@ -610,6 +617,32 @@ TEST(CourtvaleBinary, BadValuesAreRefusedWithExitTwoAndAMessage) {
         << read_bytes(err);
     EXPECT_EQ(RunBinary("--headless --seconds 0 --seed 0 --data-dir '" + data.string() + "'", err), 0)
         << read_bytes(err);
+}
+
+// What a newcomer reads first: both end at once with status 0, and the help says what each
+// option takes and which need a window.
+TEST(CourtvaleBinary, HelpAndVersionSayWhatTheyShould) {
+    TempFolder folder("flow-bin");
+    const fs::path out = folder / "out.txt";
+    const auto run = [&](const std::string& arguments) {
+        const std::string command =
+            std::string("'") + COURTVALE_BINARY + "' " + arguments + " >'" + out.string() + "' 2>&1";
+        const int raw = std::system(command.c_str());
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    };
+    ASSERT_EQ(run("--version"), 0) << read_bytes(out);
+    EXPECT_NE(read_bytes(out).find(cv::sdk::BuildSettings{}.app_version), std::string::npos)
+        << read_bytes(out);
+    ASSERT_EQ(run("--help"), 0) << read_bytes(out);
+    const std::string help = read_bytes(out);
+    for (const char* holds :
+         {"--version", "Window only", "--remote-config FILE", "--input FILE", "TIME click NAME",
+          "TIME pause on|off", "headless or in a window", "xvfb-run"}) {
+        EXPECT_NE(help.find(holds), std::string::npos) << holds << " in:\n" << help;
+    }
+    // The window's options are listed under their own heading, after it.
+    EXPECT_GT(help.find("--window-size"), help.find("Window only"));
+    EXPECT_GT(help.find("--screenshot-at"), help.find("Window only"));
 }
 
 // An empty data folder would have meant the player's own save.

@@ -261,3 +261,30 @@ TEST_F(ScriptedSource, PauseWithoutASwitchWritesAnErrorLine) {
 }
 
 }  // namespace
+
+// A script's points are of the 1080 x 1920 headless screen in every window: each axis is scaled to
+// the screen the frame plays on, so the same script presses the same place of the picture.
+TEST(ScriptedSourceScreen, PointsAreOfTheHeadlessScreenScaledToTheRealOne) {
+    struct Case {
+        glm::vec2 screen;
+        glm::vec2 down;
+        glm::vec2 moved;
+    };
+    const Case cases[] = {
+        {{1080, 1920}, {540, 960}, {108, 1728}},  // headless: as written
+        {{540, 960}, {270, 480}, {54, 864}},      // the default window: half
+        {{960, 540}, {480, 270}, {96, 486}},      // landscape: each axis its own scale
+    };
+    for (const Case& c : cases) {
+        cv::Engine engine;
+        auto& input = engine.add_module<cv::PointerInput>(engine.clock());
+        ASSERT_TRUE(input.set_screen_size(c.screen));
+        auto script = cv::InputScript::parse("0 down 540 960\n0.05 move 108 1728\n");
+        ASSERT_TRUE(script) << script.error();
+        input.emplace_source<cv::ScriptedPointerSource>(std::move(script).value());
+        engine.frame(FRAME);
+        EXPECT_EQ(cv::pointer().position, c.down) << c.screen.x << "x" << c.screen.y;
+        for (int i = 0; i < 4; ++i) engine.frame(FRAME);
+        EXPECT_EQ(cv::pointer().position, c.moved) << c.screen.x << "x" << c.screen.y;
+    }
+}

@@ -14,9 +14,11 @@ namespace {
 
 using namespace render_test;
 
-int Courtvale(const std::string& arguments, const std::filesystem::path& log) {
-    const std::string command =
-        std::string("\"") + COURTVALE_BINARY + "\" " + arguments + " >\"" + log.string() + "\" 2>&1";
+// `environment` goes before the binary: "env -u DISPLAY" and the like.
+int Courtvale(const std::string& arguments, const std::filesystem::path& log,
+              const std::string& environment = "") {
+    const std::string command = environment + std::string(" \"") + COURTVALE_BINARY + "\" " + arguments +
+                                " >\"" + log.string() + "\" 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -82,6 +84,12 @@ TEST_F(CommandLine, BadWindowValuesAreRefusedBeforeAWindowOpens) {
     const std::string cases[] = {
         "--screenshot-at soon \"" + dir + "/a.png\"",
         "--screenshot-at -1 \"" + dir + "/a.png\"",
+        "--screenshot-at 1 \"" + dir + "/a.jpg\"",
+        "--screenshot-at 1 \"" + dir + "/a\"",
+        "--screenshot-at 1 \"" + dir + "/png\"",
+        // No frame of the run would show it: refused before the run, not found missing after it.
+        "--seconds 0.1 --screenshot-at 5 \"" + dir + "/late.png\"",
+        "--seconds 1 --frame-dt 0.25 --screenshot-at 1.01 \"" + dir + "/late.png\"",
         "--window-size 540",
         "--window-size 0x960",
         "--seconds -2",
@@ -91,17 +99,35 @@ TEST_F(CommandLine, BadWindowValuesAreRefusedBeforeAWindowOpens) {
         EXPECT_EQ(Courtvale("--data-dir \"" + dir + "/data\" " + arguments, folder_ / "log.txt"), 2)
             << arguments;
         EXPECT_NE(Log().find("courtvale: "), std::string::npos) << arguments << ": " << Log();
+        EXPECT_FALSE(std::filesystem::exists(folder_ / "data" / "prefs.sqlite3"))
+            << arguments << " ran the game";
     }
 }
 
-TEST_F(CommandLine, AScreenshotAfterTheEndIsAFault) {
+// The run's last moment is a frame like any other: a screenshot at --seconds shows it.
+TEST_F(CommandLine, AScreenshotAtTheRunsEndIsTaken) {
     REQUIRE_DISPLAY();
     const auto dir = folder_.path().string();
-    EXPECT_EQ(
-        Courtvale("--data-dir \"" + dir + "/data\" --seconds 0.1 --screenshot-at 5 \"" + dir + "/late.png\"",
-                  folder_ / "log.txt"),
-        1);
-    EXPECT_NE(Log().find("before the screenshot at 5 s"), std::string::npos) << Log();
+    for (const char* frameDt : {"--frame-dt 0.05", ""}) {
+        std::filesystem::remove(folder_ / "end.png");
+        ASSERT_EQ(Courtvale("--data-dir \"" + dir + "/data\" --window-size 180x320 --seconds 0.2 " + frameDt +
+                                " --screenshot-at 0.2 \"" + dir + "/end.png\"",
+                            folder_ / "log.txt"),
+                  0)
+            << frameDt << ": " << Log();
+        EXPECT_EQ(LoadPng(folder_ / "end.png").width, 180) << frameDt;
+    }
+}
+
+// Without a display SDL may still open an invisible window: the run says so and how to run
+// instead, whether it goes on (SDL's off-screen driver) or cannot open a window at all.
+TEST_F(CommandLine, WithoutADisplayTheRunSaysHowToRunInstead) {
+    const auto dir = folder_.path().string();
+    const int status = Courtvale("--data-dir \"" + dir + "/data\" --seconds 0", folder_ / "log.txt",
+                                 "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    EXPECT_TRUE(status == 0 || status == 1) << status << ": " << Log();
+    EXPECT_NE(Log().find("--headless"), std::string::npos) << Log();
+    EXPECT_NE(Log().find("xvfb-run"), std::string::npos) << Log();
 }
 
 }  // namespace

@@ -135,6 +135,15 @@ TEST(WindowOptions, ScreenshotRequests) {
         EXPECT_FALSE(ParseScreenshotRequest(bad, "a.png").ok()) << bad;
     }
     EXPECT_FALSE(ParseScreenshotRequest("1", "").ok());
+    // Only PNG is written, so only a PNG name is taken; the ending's case is the file system's.
+    for (const char* name : {"a.PNG", "shots.v2/a.png", ".hidden.png"}) {
+        EXPECT_TRUE(ParseScreenshotRequest("1", name).ok()) << name;
+    }
+    for (const char* name : {"a.jpg", "a", "png", "a.png.txt", "shots.png/", ".png"}) {
+        const auto refused = ParseScreenshotRequest("1", name);
+        ASSERT_FALSE(refused.ok()) << name;
+        EXPECT_NE(refused.error().find(".png"), std::string::npos) << refused.error();
+    }
 }
 
 }  // namespace
