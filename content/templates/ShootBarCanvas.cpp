@@ -40,6 +40,7 @@ constexpr float TRIGGER_DEPTH = 0.01f;
 // Bar units. The bar is about 34 px wide in a 540 px window; the marker's needle juts out on both
 // sides and stands taller than the marker's trigger, so it reads as a pointer across the bar.
 constexpr float BAR_WIDTH = 0.16f;
+constexpr glm::vec2 SHINE_SIZE{BAR_WIDTH, 0.3f};
 constexpr glm::vec2 MARKER_SIZE{0.24f, 0.02f};
 constexpr glm::vec2 NEEDLE_SIZE{0.27f, 0.04f};
 constexpr float NEEDLE_EDGE = 0.008f;
@@ -96,6 +97,25 @@ cv::ui::RectTransform& Band(cv::SceneObject& o, float y, float height, glm::vec2
     return rt;
 }
 
+// The marker rides up from the bar's foot, wider than the bar. Its rectangle is what the trigger
+// follows; the needle drawn on it is only its look.
+cv::ui::RectTransform& Marker(cv::SceneObject& bar) {
+    cv::SceneObject& marker = Element(bar, "Marker");
+    auto& markerRect = *marker.get_component<cv::ui::RectTransform>();
+    markerRect.set_anchors({0.5f, 0.0f}, {0.5f, 0.0f});
+    markerRect.set_pivot({0.5f, 0.5f});
+    markerRect.set_size_delta(MARKER_SIZE);
+    cv::SceneObject& needle = Element(marker, "Needle");
+    auto& needleRect = *needle.get_component<cv::ui::RectTransform>();
+    needleRect.set_anchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    needleRect.set_size_delta(NEEDLE_SIZE);
+    Picture(needle, MARKER_EDGE_COLOR);
+    cv::SceneObject& core = Element(needle, "Core");
+    Stretch(core).set_size_delta({-2.0f * NEEDLE_EDGE, -2.0f * NEEDLE_EDGE});
+    Picture(core, MARKER_COLOR);
+    return markerRect;
+}
+
 ShootBarTriggerFollower& Trigger(cv::SceneObject& rig, const std::string& name, const char* tag,
                                  const cv::ui::RectTransform& element, const cv::ui::RectTransform& bar) {
     cv::SceneObject& o = rig.scene().create_object(name, &rig);
@@ -113,93 +133,78 @@ ShootBarTriggerFollower& Trigger(cv::SceneObject& rig, const std::string& name, 
 }  // namespace
 
 cv::Template ShootBarCanvas() {
-    return {
-        kShootBarCanvas, [](cv::SceneObject& root) {
-            cv::Scene& scene = root.scene();
-            root.set_layer(cv::kUiLayer);
-            root.add_component<cv::ui::Canvas>();
-            root.add_component<cv::ui::CanvasScaler>();
-            root.add_component<cv::ui::RectTransform>();
-            auto& group = root.add_component<cv::ui::CanvasGroup>();
-            group.set_alpha(0.0f);
-            group.set_blocks_raycasts(false);
-            group.set_interactable(false);
+    return {kShootBarCanvas, [](cv::SceneObject& root) {
+                cv::Scene& scene = root.scene();
+                root.set_layer(cv::kUiLayer);
+                root.add_component<cv::ui::Canvas>();
+                root.add_component<cv::ui::CanvasScaler>();
+                root.add_component<cv::ui::RectTransform>();
+                auto& group = root.add_component<cv::ui::CanvasGroup>();
+                group.set_alpha(0.0f);
+                group.set_blocks_raycasts(false);
+                group.set_interactable(false);
 
-            cv::SceneObject& bar = Element(root, "Bar");
-            auto& barRect = *bar.get_component<cv::ui::RectTransform>();
-            barRect.set_anchors(BAR_FOOT, BAR_FOOT);
-            barRect.set_pivot({0.5f, 0.0f});
-            barRect.set_size_delta({BAR_WIDTH, 1.0f});
-            bar.transform().set_local_scale({BAR_DISPLAY_SCALE, BAR_DISPLAY_SCALE, 1.0f});
+                cv::SceneObject& bar = Element(root, "Bar");
+                auto& barRect = *bar.get_component<cv::ui::RectTransform>();
+                barRect.set_anchors(BAR_FOOT, BAR_FOOT);
+                barRect.set_pivot({0.5f, 0.0f});
+                barRect.set_size_delta({BAR_WIDTH, 1.0f});
+                bar.transform().set_local_scale({BAR_DISPLAY_SCALE, BAR_DISPLAY_SCALE, 1.0f});
 
-            Stretch(Element(bar, "Background"));
-            Picture(*bar.find_child("Background"), BACKGROUND_COLOR);
+                Stretch(Element(bar, "Background"));
+                Picture(*bar.find_child("Background"), BACKGROUND_COLOR);
 
-            cv::SceneObject& fill = Element(bar, "Fill");
-            Stretch(fill);
-            auto& fillImage = VerticalFill(Picture(fill, FILL_COLOR), 0.0f);
+                cv::SceneObject& fill = Element(bar, "Fill");
+                Stretch(fill);
+                auto& fillImage = VerticalFill(Picture(fill, FILL_COLOR), 0.0f);
 
-            // The green band hangs from its top edge: height changes move only its foot.
-            cv::SceneObject& green = Element(bar, "Green");
-            Band(green, 0.72f, 0.30f, {0.0f, 1.0f});
-            auto& greenImage = Picture(green, GREEN_COLOR);
+                // The green band hangs from its top edge: height changes move only its foot.
+                cv::SceneObject& green = Element(bar, "Green");
+                Band(green, 0.72f, 0.30f, {0.0f, 1.0f});
+                auto& greenImage = Picture(green, GREEN_COLOR);
 
-            cv::SceneObject& perfect = Element(bar, "Perfect");
-            auto& perfectRect = Band(perfect, 0.66f, 0.05f, {0.5f, 0.5f});
-            auto& perfectImage = Picture(perfect, PERFECT_COLOR);
+                cv::SceneObject& perfect = Element(bar, "Perfect");
+                auto& perfectRect = Band(perfect, 0.66f, 0.05f, {0.5f, 0.5f});
+                auto& perfectImage = Picture(perfect, PERFECT_COLOR);
 
-            cv::SceneObject& effect = Element(bar, "PerfectEffect");
-            Stretch(effect);
-            auto& perfectEffect = effect.add_component<ShootBarPerfectEffect>();
-            perfectEffect.m_greenEffectImage = &VerticalFill(Picture(effect, PERFECT_EFFECT_COLOR), 0.0f);
+                cv::SceneObject& effect = Element(bar, "PerfectEffect");
+                Stretch(effect);
+                auto& perfectEffect = effect.add_component<ShootBarPerfectEffect>();
+                perfectEffect.m_greenEffectImage = &VerticalFill(Picture(effect, PERFECT_EFFECT_COLOR), 0.0f);
 
-            // The glint sweeps up the bar, under the marker, clipped to the bar.
-            ShineEffect& shine = AddShineStreak(bar, {BAR_WIDTH, 0.3f}, {0.0f, -0.7f}, {0.0f, 0.7f}, 0.5f);
+                // The glint sweeps up the bar, under the marker, clipped to the bar.
+                ShineEffect& shine = AddShineStreak(bar, SHINE_SIZE, {0.0f, -0.7f}, {0.0f, 0.7f}, 0.5f);
 
-            // The marker rides up from the bar's foot, wider than the bar. Its rectangle is
-            // what the trigger follows; the needle drawn on it is only its look.
-            cv::SceneObject& marker = Element(bar, "Marker");
-            auto& markerRect = *marker.get_component<cv::ui::RectTransform>();
-            markerRect.set_anchors({0.5f, 0.0f}, {0.5f, 0.0f});
-            markerRect.set_pivot({0.5f, 0.5f});
-            markerRect.set_size_delta(MARKER_SIZE);
-            cv::SceneObject& needle = Element(marker, "Needle");
-            auto& needleRect = *needle.get_component<cv::ui::RectTransform>();
-            needleRect.set_anchors({0.5f, 0.5f}, {0.5f, 0.5f});
-            needleRect.set_size_delta(NEEDLE_SIZE);
-            Picture(needle, MARKER_EDGE_COLOR);
-            cv::SceneObject& core = Element(needle, "Core");
-            Stretch(core).set_size_delta({-2.0f * NEEDLE_EDGE, -2.0f * NEEDLE_EDGE});
-            Picture(core, MARKER_COLOR);
+                cv::ui::RectTransform& markerRect = Marker(bar);
 
-            cv::SceneObject& feedbackObject = scene.create_object("Feedbacks", &root);
-            auto& feedbacks = feedbackObject.add_component<ShootMeterFeedbacks>();
-            feedbacks.m_shootBarPerfectEffect = &perfectEffect;
-            feedbacks.m_worldScaleText =
-                &scene.create_object("ThreePointText", &feedbackObject).add_component<WorldScaleText>();
+                cv::SceneObject& feedbackObject = scene.create_object("Feedbacks", &root);
+                auto& feedbacks = feedbackObject.add_component<ShootMeterFeedbacks>();
+                feedbacks.m_shootBarPerfectEffect = &perfectEffect;
+                feedbacks.m_worldScaleText =
+                    &scene.create_object("ThreePointText", &feedbackObject).add_component<WorldScaleText>();
 
-            cv::SceneObject& rig = scene.create_object("Triggers", &root);
-            rig.set_layer(cv::kUiLayer);
-            rig.transform().set_local_position(TRIGGER_RIG_OFFSET);
-            ShootBarTriggerFollower& markerTrigger =
-                Trigger(rig, "MarkerTrigger", nullptr, markerRect, barRect);
-            markerTrigger.object().add_component<cv::Rigidbody>(
-                cv::RigidbodyDef{.is_kinematic = true, .use_gravity = false});
-            auto& interactor = markerTrigger.object().add_component<ShootBarInteractor>();
-            Trigger(rig, "GreenTrigger", ShootBarInteractor::SUCCESS_TAG,
-                    *green.get_component<cv::ui::RectTransform>(), barRect);
-            Trigger(rig, "PerfectTrigger", ShootBarInteractor::PERFECT_TAG, perfectRect, barRect);
+                cv::SceneObject& rig = scene.create_object("Triggers", &root);
+                rig.set_layer(cv::kUiLayer);
+                rig.transform().set_local_position(TRIGGER_RIG_OFFSET);
+                ShootBarTriggerFollower& markerTrigger =
+                    Trigger(rig, "MarkerTrigger", nullptr, markerRect, barRect);
+                markerTrigger.object().add_component<cv::Rigidbody>(
+                    cv::RigidbodyDef{.is_kinematic = true, .use_gravity = false});
+                auto& interactor = markerTrigger.object().add_component<ShootBarInteractor>();
+                Trigger(rig, "GreenTrigger", ShootBarInteractor::SUCCESS_TAG,
+                        *green.get_component<cv::ui::RectTransform>(), barRect);
+                Trigger(rig, "PerfectTrigger", ShootBarInteractor::PERFECT_TAG, perfectRect, barRect);
 
-            auto& meter = root.add_component<ShootBarCanvasController>();
-            meter.m_shootBarInteractor = &interactor;
-            meter.m_fillImage = &fillImage;
-            meter.m_greenImage = &greenImage;
-            meter.m_perfectImage = &perfectImage;
-            meter.m_whiteFillColliderTransform = &markerRect;
-            meter.m_barTransform = &barRect;
-            meter.m_shootMeterFeedbacks = &feedbacks;
-            meter.m_shineEffect = &shine;
-        }};
+                auto& meter = root.add_component<ShootBarCanvasController>();
+                meter.m_shootBarInteractor = &interactor;
+                meter.m_fillImage = &fillImage;
+                meter.m_greenImage = &greenImage;
+                meter.m_perfectImage = &perfectImage;
+                meter.m_whiteFillColliderTransform = &markerRect;
+                meter.m_barTransform = &barRect;
+                meter.m_shootMeterFeedbacks = &feedbacks;
+                meter.m_shineEffect = &shine;
+            }};
 }
 
 }  // namespace templates
