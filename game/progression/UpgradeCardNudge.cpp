@@ -43,12 +43,13 @@ void UpgradeCardNudge::Shake() {
     StopShake();
     _restX = _rect->anchored_position().x;
     // A damped side-to-side swing that ends where it began.
-    _shake = cv::tween::value_float(0.0f, 1.0f, ShakeSeconds, [this](float u) {
-                 const float swing = std::sin(u * static_cast<float>(ShakeSwings) * 2.0f * std::numbers::pi_v<float>);
-                 glm::vec2 at = _rect->anchored_position();
-                 at.x = _restX + ShakeDistance * (1.0f - u) * swing;
-                 _rect->set_anchored_position(at);
-             })
+    const auto swing = [this](float u) {
+        const float turns = u * static_cast<float>(ShakeSwings);
+        glm::vec2 at = _rect->anchored_position();
+        at.x = _restX + ShakeDistance * (1.0f - u) * std::sin(turns * 2.0f * std::numbers::pi_v<float>);
+        _rect->set_anchored_position(at);
+    };
+    _shake = cv::tween::value_float(0.0f, 1.0f, ShakeSeconds, swing)
                  .set_ease(cv::Ease::Linear)
                  .set_link(lifetime());
 }

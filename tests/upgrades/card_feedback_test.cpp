@@ -32,7 +32,10 @@ protected:
     }
     template <typename Track>
     static float CardX(const Track& track) {
-        return track.m_upgradeButton->object().template get_component<cv::ui::RectTransform>()->anchored_position().x;
+        return track.m_upgradeButton->object()
+            .template get_component<cv::ui::RectTransform>()
+            ->anchored_position()
+            .x;
     }
 };
 
