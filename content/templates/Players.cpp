@@ -9,6 +9,7 @@
 //     Model          skinned mesh, animator, dribble sounds (BouncingAnimationEvent)
 //     UpgradeParticle
 //     BallHold       the hand
+//     HeldBall       the ball in the hands while a shot charges (a look; HeldBall on the root)
 //   OpponentPlayer   PlayerStats, OpponentStatSetter, ShootController, OpponentPlayer,
 //                    PlayerMatchConditionController, OpponentAccuracyController,
 //                    AIShootTimingController, AIRestTimingController, PlayerAnimationController
@@ -35,7 +36,9 @@
 #include "game/players/UserStatSetter.h"
 #include "game/progression/PlayerMoneyController.h"
 #include "game/shooting/BouncingAnimationEvent.h"
+#include "game/shooting/HeldBall.h"
 #include "game/shooting/OpponentAccuracyController.h"
+#include "game/shooting/ShootBarCanvasController.h"
 #include "game/shooting/ShootController.h"
 #include "game/shooting/ShootEffector.h"
 #include "game/shooting/ShootInputController.h"
@@ -51,6 +54,8 @@ namespace {
 
 constexpr glm::vec3 HAND{0.0f, 2.2f, 0.35f};
 constexpr glm::vec3 FOREHEAD{0.0f, 1.85f, 0.12f};
+// The user's ball, as its template paints it.
+constexpr glm::vec4 USER_BALL_COLOR{0.93f, 0.45f, 0.12f, 1.0f};
 
 cv::Renderer& Model(cv::SceneObject& root, const std::string& mesh, glm::vec4 jersey) {
     cv::SceneObject& model = root.scene().create_object("Model", &root);
@@ -103,6 +108,23 @@ void Hand(cv::SceneObject& root, ShootController& shot) {
     shot.m_copyBall = &hand.transform();
 }
 
+// The charging ball rises from the shoulder to just under the hand, where the thrown ball starts.
+void HeldBallLook(cv::SceneObject& root) {
+    auto* meter = root.get_component_in_children<ShootBarCanvasController>(true);
+    if (!meter) return;  // the meter's template is missing; that was reported where it was spawned
+    cv::SceneObject& look = root.scene().create_object("HeldBall", &root);
+    auto& renderer = look.add_component<cv::Renderer>(cv::RendererKind::Mesh, shapes::kBall);
+    auto leather = cv::Material::create("HeldBall");
+    leather->set_color("_BaseColor", USER_BALL_COLOR);
+    renderer.set_shared_material(std::move(leather));
+    auto& held = root.add_component<HeldBall>();
+    held.Meter = meter;
+    held.Look = &look;
+    // Beside the right shoulder, where the camera behind the player sees it past his body.
+    held.Low = {HAND.x + 0.32f, HAND.y - 0.75f, HAND.z - 0.1f};
+    held.High = {HAND.x + 0.12f, HAND.y - 0.12f, HAND.z};
+}
+
 void Spawn(cv::SceneObject& root, const char* templateName) {
     if (const cv::Template* t = cv::templates().find(templateName)) {
         root.scene().instantiate(*t, &root);
@@ -136,6 +158,7 @@ cv::Template UserPlayer() {
                 model.add_component<BouncingAnimationEvent>();
                 PlayerAnimation(root, model);
                 Hand(root, shot);
+                HeldBallLook(root);
                 Stamina(root);
             }};
 }

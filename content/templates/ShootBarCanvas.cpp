@@ -4,7 +4,7 @@
 //   ShootBarCanvas   canvas, scaler, group (starts hidden), ShootBarCanvasController
 //     Bar            one unit tall, scaled up for display: every child is laid out in bar units
 //       Background, Fill (the charge), Green (success band, pivot top-left), Perfect,
-//       PerfectEffect (overlay of the perfect shot), ShineMask (the glint), Marker
+//       PerfectEffect (overlay of the perfect shot), ShineMask (the glint), Marker > Needle > Core
 //     Feedbacks      ShootMeterFeedbacks, with the meter's world-space text below it
 //     Triggers       MarkerTrigger (kinematic, ShootBarInteractor), GreenTrigger, PerfectTrigger
 #include <glm/glm.hpp>
@@ -37,14 +37,24 @@ constexpr glm::vec2 BAR_FOOT{0.76f, 0.34f};
 // The triggers sit well below the court, where nothing else in the world comes.
 constexpr glm::vec3 TRIGGER_RIG_OFFSET{0.0f, -50.0f, 0.0f};
 constexpr float TRIGGER_DEPTH = 0.01f;
+// Bar units. The bar is about 34 px wide in a 540 px window; the marker's needle juts out on both
+// sides and stands taller than the marker's trigger, so it reads as a pointer across the bar.
+constexpr float BAR_WIDTH = 0.16f;
+constexpr glm::vec2 SHINE_SIZE{BAR_WIDTH, 0.3f};
+constexpr glm::vec2 MARKER_SIZE{0.24f, 0.02f};
+constexpr glm::vec2 NEEDLE_SIZE{0.27f, 0.04f};
+constexpr float NEEDLE_EDGE = 0.008f;
 
 // Authored looks.
 constexpr glm::vec4 BACKGROUND_COLOR{0.08f, 0.09f, 0.12f, 0.75f};
 constexpr glm::vec4 FILL_COLOR{1.0f, 0.78f, 0.16f, 1.0f};
 constexpr glm::vec4 GREEN_COLOR{0.22f, 0.85f, 0.36f, 0.9f};
-constexpr glm::vec4 PERFECT_COLOR{1.0f, 1.0f, 1.0f, 1.0f};
+// The perfect band is sky blue and the marker a white needle with a dark edge: they differ in
+// brightness and shape, not only in hue, so no colour vision is needed to tell them apart.
+constexpr glm::vec4 PERFECT_COLOR{0.25f, 0.78f, 1.0f, 1.0f};
 constexpr glm::vec4 PERFECT_EFFECT_COLOR{0.55f, 1.0f, 0.6f, 0.0f};
 constexpr glm::vec4 MARKER_COLOR{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr glm::vec4 MARKER_EDGE_COLOR{0.05f, 0.06f, 0.1f, 1.0f};
 
 cv::SceneObject& Element(cv::SceneObject& parent, const std::string& name) {
     cv::SceneObject& o = parent.scene().create_object(name, &parent);
@@ -87,6 +97,25 @@ cv::ui::RectTransform& Band(cv::SceneObject& o, float y, float height, glm::vec2
     return rt;
 }
 
+// The marker rides up from the bar's foot, wider than the bar. Its rectangle is what the trigger
+// follows; the needle drawn on it is only its look.
+cv::ui::RectTransform& Marker(cv::SceneObject& bar) {
+    cv::SceneObject& marker = Element(bar, "Marker");
+    auto& markerRect = *marker.get_component<cv::ui::RectTransform>();
+    markerRect.set_anchors({0.5f, 0.0f}, {0.5f, 0.0f});
+    markerRect.set_pivot({0.5f, 0.5f});
+    markerRect.set_size_delta(MARKER_SIZE);
+    cv::SceneObject& needle = Element(marker, "Needle");
+    auto& needleRect = *needle.get_component<cv::ui::RectTransform>();
+    needleRect.set_anchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    needleRect.set_size_delta(NEEDLE_SIZE);
+    Picture(needle, MARKER_EDGE_COLOR);
+    cv::SceneObject& core = Element(needle, "Core");
+    Stretch(core).set_size_delta({-2.0f * NEEDLE_EDGE, -2.0f * NEEDLE_EDGE});
+    Picture(core, MARKER_COLOR);
+    return markerRect;
+}
+
 ShootBarTriggerFollower& Trigger(cv::SceneObject& rig, const std::string& name, const char* tag,
                                  const cv::ui::RectTransform& element, const cv::ui::RectTransform& bar) {
     cv::SceneObject& o = rig.scene().create_object(name, &rig);
@@ -119,7 +148,7 @@ cv::Template ShootBarCanvas() {
                 auto& barRect = *bar.get_component<cv::ui::RectTransform>();
                 barRect.set_anchors(BAR_FOOT, BAR_FOOT);
                 barRect.set_pivot({0.5f, 0.0f});
-                barRect.set_size_delta({0.1f, 1.0f});
+                barRect.set_size_delta({BAR_WIDTH, 1.0f});
                 bar.transform().set_local_scale({BAR_DISPLAY_SCALE, BAR_DISPLAY_SCALE, 1.0f});
 
                 Stretch(Element(bar, "Background"));
@@ -144,15 +173,9 @@ cv::Template ShootBarCanvas() {
                 perfectEffect.m_greenEffectImage = &VerticalFill(Picture(effect, PERFECT_EFFECT_COLOR), 0.0f);
 
                 // The glint sweeps up the bar, under the marker, clipped to the bar.
-                ShineEffect& shine = AddShineStreak(bar, {0.1f, 0.3f}, {0.0f, -0.7f}, {0.0f, 0.7f}, 0.5f);
+                ShineEffect& shine = AddShineStreak(bar, SHINE_SIZE, {0.0f, -0.7f}, {0.0f, 0.7f}, 0.5f);
 
-                // The marker rides up from the bar's foot, a little wider than the bar.
-                cv::SceneObject& marker = Element(bar, "Marker");
-                auto& markerRect = *marker.get_component<cv::ui::RectTransform>();
-                markerRect.set_anchors({0.5f, 0.0f}, {0.5f, 0.0f});
-                markerRect.set_pivot({0.5f, 0.5f});
-                markerRect.set_size_delta({0.15f, 0.02f});
-                Picture(marker, MARKER_COLOR);
+                cv::ui::RectTransform& markerRect = Marker(bar);
 
                 cv::SceneObject& feedbackObject = scene.create_object("Feedbacks", &root);
                 auto& feedbacks = feedbackObject.add_component<ShootMeterFeedbacks>();

@@ -2,7 +2,8 @@
 //
 //   UpgradeCanvas   UpgradeCanvasController
 //     Stamina / Income / Accuracy   Image, Button, the track
-//       Title, Value (PropHolder), MoneyIcon, Price, Rewarded ("FREE"), MatchLimit overlay
+//       Title, Value (PropHolder), Next ("\u2192 11"), MoneyIcon, Price, Rewarded ("FREE"),
+//       MatchLimit overlay; UpgradeCardNudge answers a tap the card cannot sell
 #include "content/templates/UpgradeCanvas.h"
 
 #include "content/templates/FeedbackUi.h"
@@ -11,6 +12,7 @@
 #include "game/progression/PropHolder.h"
 #include "game/progression/StaminaUpgrader.h"
 #include "game/progression/UpgradeCanvasController.h"
+#include "game/progression/UpgradeCardNudge.h"
 
 namespace templates {
 namespace {
@@ -35,9 +37,12 @@ void AddTrack(cv::SceneObject& canvas, const char* name, const char* title, floa
 
     ui::Text(o, "Title", {{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0, 56}, {0, -8}}, title, 40.0f);
     cv::ui::Text& value =
-        ui::Text(o, "Value", {{0.0f, 0.5f}, {1.0f, 0.5f}, {0.5f, 0.5f}, {0, 80}, {0, 12}}, "", 70.0f);
+        ui::Text(o, "Value", {{0.0f, 0.5f}, {1.0f, 0.5f}, {0.5f, 0.5f}, {0, 66}, {0, 22}}, "", 60.0f);
     auto& prop = value.object().add_component<PropHolder>();
     prop.m_propText = &value;
+    // What the next level gives, between the value and the price.
+    cv::ui::Text& next = ui::Text(o, "Next", {{0.0f, 0.5f}, {1.0f, 0.5f}, {0.5f, 0.5f}, {0, 34}, {0, -26}},
+                                  "", 32.0f, {1.0f, 0.93f, 0.55f, 1.0f});
 
     cv::ui::Image& icon =
         ui::Image(o, "MoneyIcon", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.5f}, {56, 56}, {-80, 40}}, "ic_cash");
@@ -70,6 +75,11 @@ void AddTrack(cv::SceneObject& canvas, const char* name, const char* title, floa
     track.m_rewardedText = &rewarded.object();
     track.m_moneyIcon = &icon.object();
     track.m_matchLimitBacground = &limit.object();
+    track.m_nextValueField = &next;
+
+    auto& nudge = o.add_component<UpgradeCardNudge>();
+    nudge.Button = &button;
+    nudge.MissingMoney = [&track] { return track.GetMissingMoney(); };
 }
 
 }  // namespace

@@ -28,9 +28,12 @@ void StaminaUpgrader::Upgrade(bool isRewarded) {
 }
 
 void StaminaUpgrader::SetProp() {
+    if (PropHolder) PropHolder->SetPropText(FormatYield(GetLastBoughtProduct().yield));
+}
+
+std::string StaminaUpgrader::FormatYield(const float& yield) const {
     // "#0.0": one decimal, a half rounded away from zero.
-    const double yield = GetLastBoughtProduct().yield;
-    if (PropHolder) PropHolder->SetPropText(fmt::format("{:.1f}", std::round(yield * 10.0) / 10.0));
+    return fmt::format("{:.1f}", std::round(static_cast<double>(yield) * 10.0) / 10.0);
 }
 
 int StaminaUpgrader::GetPercent(float yield) const {

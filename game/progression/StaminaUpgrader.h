@@ -1,6 +1,7 @@
 #pragma once
 // The stamina track: its value is the user's stamina capacity (seconds of holding at full
 // stamina); the label shows one decimal ("50.0").
+#include <string>
 #include <string_view>
 
 #include "game/progression/UpgradeButtonModeManager.h"
@@ -30,5 +31,6 @@ public:
 
 protected:
     void SetProp() override;
+    [[nodiscard]] std::string FormatYield(const float& yield) const override;
     void awake() override;
 };

@@ -119,6 +119,25 @@ int Upgrader<TProduct, T>::GetAvailableProductCount() const {
 }
 
 template <typename TProduct, typename T>
+int Upgrader<TProduct, T>::GetMissingMoney() const {
+    if (_isLocked || IsReachMax()) return 0;
+    const std::int64_t missing =
+        static_cast<std::int64_t>(GetNextProduct().price) - ::CurrencyManager::GetMoneyAmount();
+    return static_cast<int>(std::clamp<std::int64_t>(missing, 0, INT32_MAX));
+}
+
+template <typename TProduct, typename T>
+std::string Upgrader<TProduct, T>::FormatYield(const TProduct& yield) const {
+    return YieldText(yield);
+}
+
+template <typename TProduct, typename T>
+std::string Upgrader<TProduct, T>::NextValueText() const {
+    if (IsReachMax()) return {};
+    return "\u2192 " + FormatYield(GetNextProduct().yield);
+}
+
+template <typename TProduct, typename T>
 std::optional<std::vector<std::string>> Upgrader<TProduct, T>::SplitData(RemoteKey upgradeKey) {
     const std::string text = RemoteConfigUtility::GetInstance().GetRemoteWithKey(upgradeKey, "", true);
     if (text.find_first_not_of(" \t\r\n\f\v") == std::string::npos) return std::nullopt;
@@ -170,6 +189,7 @@ void Upgrader<TProduct, T>::UpgradeInternal(int remainingMoney) {
     SaveLastBoughtProduct(index);
     SetMoneyField(GetNextProduct());
     SetYieldField(GetLastBoughtProduct());
+    SetNextValueField();
     GameManager::Upgraded();
     // The event reports the balance the purchase started from, once the purchase has committed.
     PlayerAction::AfterCommit([category = this->object().name(), index, remainingMoney] {
@@ -298,6 +318,7 @@ template <typename TProduct, typename T>
 void Upgrader<TProduct, T>::InitUpgrader() {
     SetYieldField(GetLastBoughtProduct());
     SetMoneyField(GetNextProduct());
+    SetNextValueField();
     SetActiveButtonBasedOnMoney();
     SetButtonEvent();
     DisableButtonIfReachMax();
@@ -373,6 +394,11 @@ void Upgrader<TProduct, T>::SetInteractable(bool value) {
 template <typename TProduct, typename T>
 void Upgrader<TProduct, T>::SetPriceLabel(std::string_view text) {
     if (m_moneyField) m_moneyField->set_text(text);
+}
+
+template <typename TProduct, typename T>
+void Upgrader<TProduct, T>::SetNextValueField() {
+    if (m_nextValueField) m_nextValueField->set_text(NextValueText());
 }
 
 // --- Lifecycle.

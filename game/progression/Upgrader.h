@@ -79,6 +79,7 @@ public:
     cv::SceneObject* m_rewardedText = nullptr;         // shown in the rewarded look only
     cv::SceneObject* m_moneyIcon = nullptr;            // beside the price
     cv::SceneObject* m_matchLimitBacground = nullptr;  // shown while the match limit holds
+    cv::ui::Text* m_nextValueField = nullptr;          // what the next level gives ("-> 11"), empty at MAX
 
     // --- Queries (each reads the store afresh).
     [[nodiscard]] std::string_view UPGRADE_PREF_KEY() const { return T::PREF_KEY; }
@@ -103,6 +104,10 @@ public:
     // The remote text of `upgradeKey` (versioned, default empty) split at ';'; none when blank.
     [[nodiscard]] static std::optional<std::vector<std::string>> SplitData(RemoteKey upgradeKey);
     [[nodiscard]] bool IsLocked() const { return _isLocked; }
+    // The money still lacking for the next level; 0 when it is affordable, maxed or locked.
+    [[nodiscard]] int GetMissingMoney() const;
+    // "\u2192 11": the next level's value as the value label writes it; empty when maxed.
+    [[nodiscard]] std::string NextValueText() const;
     [[nodiscard]] bool IsRewardActive() const { return _isRewardActive; }
 
     // --- Commands.
@@ -137,6 +142,8 @@ public:
 protected:
     // Writes the value label from the current level.
     virtual void SetProp() = 0;
+    // A level's value as the value label writes it.
+    [[nodiscard]] virtual std::string FormatYield(const TProduct& yield) const;
     // The creation step: concrete tracks fill Products first, then call this.
     void awake() override;
     void on_enable() override;
@@ -155,6 +162,7 @@ private:
     void SetClick(std::function<void()> action);
     void SetInteractable(bool value);
     void SetPriceLabel(std::string_view text);
+    void SetNextValueField();
 
     cv::ScopedSubscription _levelLoaded;
     cv::ScopedSubscription _moneyUpdate;

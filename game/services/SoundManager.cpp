@@ -21,7 +21,7 @@ namespace {
 
 using AudioType = SoundManager::AudioType;
 
-constexpr std::array<std::pair<AudioType, std::string_view>, 13> kNames{{
+constexpr std::array<std::pair<AudioType, std::string_view>, 15> kNames{{
     {AudioType::Button, "Button"},
     {AudioType::Buzzer, "Buzzer"},
     {AudioType::PerfectNetSwish, "PerfectNetSwish"},
@@ -34,6 +34,8 @@ constexpr std::array<std::pair<AudioType, std::string_view>, 13> kNames{{
     {AudioType::ThrowingBallBouncing, "ThrowingBallBouncing"},
     {AudioType::ParkAmbiance, "ParkAmbiance"},
     {AudioType::MatchAmbiance, "MatchAmbiance"},
+    {AudioType::ChargeTick, "ChargeTick"},
+    {AudioType::Miss, "Miss"},
     {AudioType::None, "None"},
 }};
 

@@ -38,6 +38,8 @@ public:
         ThrowingBallBouncing = 9,
         ParkAmbiance = 10,
         MatchAmbiance = 11,
+        ChargeTick = 12,  // the shoot meter while it fills, pitched by the charge
+        Miss = 13,        // the user's shot missed
         None = 21,
     };
 

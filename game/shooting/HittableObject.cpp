@@ -2,6 +2,7 @@
 
 #include "game/presentation/AnimatedTextCanvasController.h"
 #include "game/presentation/StrikeText.h"
+#include "game/services/SoundManager.h"
 #include "game/shooting/Ball.h"
 #include "game/shooting/BallEffectController.h"
 #include "game/shooting/BallHoopSubscriber.h"
@@ -11,6 +12,9 @@
 void HittableObject::InteractBegin(StateMachine& /*stateMachine*/, Ball& ball) {
     if (!ball.IsActive) return;
     ball.OnShootMissed();
+    // Every flight ends on a hittable object, a basket's too: only a shot decided as a miss is cued.
+    if (!ball.IsSuccess && ball.IsBallBelongToUserPlayer() && SoundManager::Instance)
+        SoundManager::Instance->PlaySound(SoundManager::AudioType::Miss);
     ResetStrikeIfBallFail(ball);
     ball.AddToPoolWithDelay();
     if (BallHoopSubscriber* hoop = ball.GetBallHoopSubscriber()) hoop->DeSubscribeToHoop();

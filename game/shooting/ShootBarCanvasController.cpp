@@ -1,5 +1,6 @@
 #include "game/shooting/ShootBarCanvasController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/glm.hpp>
 
@@ -9,6 +10,7 @@
 #include "game/progression/ShineEffect.h"
 #include "game/services/RemoteConfigUtility.h"
 #include "game/services/RemoteKey.h"
+#include "game/services/SoundManager.h"
 #include "game/services/TapticBrask.h"
 #include "game/shooting/ShootBarPerfectEffect.h"
 #include "game/shooting/ShootBarTriggerFollower.h"
@@ -108,13 +110,26 @@ void ShootBarCanvasController::IncreaseBarAmount(float amount) {
     if (!m_fillImage) return;
     // Full: wrap to empty rather than run back down.
     if (m_fillImage->fill_amount() >= 1.0f) ResetBar();
-    m_fillImage->set_fill_amount(m_fillImage->fill_amount() + amount);
+    const float before = m_fillImage->fill_amount();
+    m_fillImage->set_fill_amount(before + amount);
+    ChargeTick(before, m_fillImage->fill_amount());
     if (m_whiteFillColliderTransform) {
         glm::vec2 at = m_whiteFillColliderTransform->anchored_position();
         at.y = glm::mix(0.0f, MARKER_TOP, m_fillImage->fill_amount());
         m_whiteFillColliderTransform->set_anchored_position(at);
     }
     if (_tapticMode == TapticType::onHold) SetTapTicOnBar();
+}
+
+void ShootBarCanvasController::ChargeTick(float before, float after) {
+    // One click each time the fill passes a step, pitched up with the charge.
+    const int from = static_cast<int>(std::floor(before * CHARGE_TICKS));
+    const int to = static_cast<int>(std::floor(after * CHARGE_TICKS));
+    if (to <= from || !SoundManager::Instance) return;
+    const float charge = std::clamp(after, 0.0f, 1.0f);
+    SoundManager::Instance->PlaySound(
+        SoundManager::AudioType::ChargeTick,
+        CHARGE_TICK_LOW_PITCH + (CHARGE_TICK_HIGH_PITCH - CHARGE_TICK_LOW_PITCH) * charge);
 }
 
 void ShootBarCanvasController::SetTapTicOnBar() {

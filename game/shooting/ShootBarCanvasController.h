@@ -34,6 +34,10 @@ public:
     static constexpr float HIDE_DURATION = 0.2f;  // seconds
     static constexpr float DEFAULT_TAPTIC_START = 15.0f;
     static constexpr float DEFAULT_TAPTIC_END = 0.0f;
+    // The charging click: this many per fill, from the low pitch when empty to the high when full.
+    static constexpr float CHARGE_TICKS = 10.0f;
+    static constexpr float CHARGE_TICK_LOW_PITCH = 0.8f;
+    static constexpr float CHARGE_TICK_HIGH_PITCH = 1.8f;
 
     // Authored.
     ShootBarInteractor* m_shootBarInteractor = nullptr;             // moves with the marker
@@ -78,6 +82,8 @@ public:
 protected:
     void awake() override;
     void on_enable() override;
+    // The rising click as the fill goes from `before` to `after`.
+    void ChargeTick(float before, float after);
     void on_disable() override;
     void start() override;
 

@@ -402,10 +402,32 @@ ClipPtr arena_ambience(float seconds, std::uint32_t seed) {
     return finish("arena_ambience", close_loop(x, size), 0.5);
 }
 
+ClipPtr tick() {
+    // A short wooden click: a 1.6 kHz partial and its fifth, gone in about 40 ms. Played at a
+    // rising pitch while the shot charges, so it stays short enough to repeat quickly.
+    std::vector<double> x(samples_for(0.06));
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        const double t = time_of(i);
+        const double env = std::min(1.0, t / 0.001) * std::exp(-t / 0.012);
+        x[i] = env * (std::sin(kTwoPi * 1600.0 * t) + 0.4 * std::sin(kTwoPi * 2400.0 * t));
+    }
+    fade_ends(x, 0.0, 0.01);
+    return finish("tick", x, 0.6);
+}
+
+ClipPtr miss_thud() {
+    // Two soft falling notes (a "nope"): low enough not to be taken for the basket's chime.
+    std::vector<double> x(samples_for(0.42));
+    add_chirp(x, 0, 0.18, 392.0, 0.84, 1.0);
+    add_chirp(x, samples_for(0.16), 0.24, 311.0, 0.8, 0.9);
+    fade_ends(x, 0.002, 0.03);
+    return finish("miss", x, 0.6);
+}
+
 namespace {
-constexpr std::array<std::string_view, 9> kNames{"swish",        "bounce_soft",   "bounce_mid",
-                                                 "bounce_heavy", "backboard",     "buzzer",
-                                                 "buy",          "park_ambience", "arena_ambience"};
+constexpr std::array<std::string_view, 11> kNames{
+    "swish", "bounce_soft",   "bounce_mid",     "bounce_heavy", "backboard", "buzzer",
+    "buy",   "park_ambience", "arena_ambience", "tick",         "miss"};
 }
 
 std::span<const std::string_view> names() {
@@ -422,6 +444,8 @@ Result<ClipPtr> make(std::string_view name, std::uint32_t seed) {
     if (name == "buy") return buy_chime();
     if (name == "park_ambience") return park_ambience(AMBIENCE_SECONDS, seed);
     if (name == "arena_ambience") return arena_ambience(AMBIENCE_SECONDS, seed);
+    if (name == "tick") return tick();
+    if (name == "miss") return miss_thud();
     std::string known;
     for (const std::string_view n : kNames) {
         if (!known.empty()) known += ", ";

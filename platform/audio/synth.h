@@ -42,8 +42,13 @@ ClipPtr park_ambience(float seconds = AMBIENCE_SECONDS, std::uint32_t seed = DEF
 // Arena: a crowd murmur of filtered noise voices. Loops without a click.
 ClipPtr arena_ambience(float seconds = AMBIENCE_SECONDS, std::uint32_t seed = DEFAULT_SEED);
 
+// The charge meter's click, repeated at a rising pitch while a shot is held.
+ClipPtr tick();
+// The cue of a missed shot: two short falling notes.
+ClipPtr miss_thud();
+
 // The clips by the names that sound data uses: "swish", "bounce_soft", "bounce_mid",
-// "bounce_heavy", "backboard", "buzzer", "buy", "park_ambience", "arena_ambience".
+// "bounce_heavy", "backboard", "buzzer", "buy", "park_ambience", "arena_ambience", "tick", "miss".
 // An unknown name is an error that lists the known ones.
 [[nodiscard]] Result<ClipPtr> make(std::string_view name, std::uint32_t seed = DEFAULT_SEED);
 std::span<const std::string_view> names();

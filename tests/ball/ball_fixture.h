@@ -66,6 +66,7 @@ struct Outcome {
     double flightSeconds = 0.0;
     bool shookHoop = false;     // the rim was struck
     bool knockedBoard = false;  // the board was struck
+    bool missCue = false;       // the miss sound played
 };
 
 class BallTest : public ::testing::Test, protected test_support::GameScene {
@@ -138,6 +139,7 @@ protected:
             Frame();
             o.shookHoop = o.shookHoop || Hoop().ShakeTween().is_active();
             o.knockedBoard = o.knockedBoard || !Playing(SoundManager::AudioType::Board).empty();
+            o.missCue = o.missCue || !Playing(SoundManager::AudioType::Miss).empty();
         };
         while (o.ball->IsActive && engine_->clock().time - start < limit) step();
         o.ended = !o.ball->IsActive;

@@ -242,6 +242,39 @@ TEST_F(HoopTest, AFlightEndsOnceOnAHittableObject) {
     EXPECT_EQ(User().PlayerBallPool()->GetObject(), &ball);
 }
 
+TEST_F(HoopTest, OnlyTheUsersMissedShotEndsWithTheMissCue) {
+    HittableObject& floor =
+        *Hoop().object().scene().find_object("FloorArea")->get_component<HittableObject>();
+    struct Case {
+        const char* name;
+        bool byUser;
+        bool fail;
+        bool cue;
+    };
+    // A made shot ends on a hittable object too, after the net.
+    const Case cases[] = {
+        {"user's miss", true, true, true},
+        {"user's make", true, false, false},
+        {"opponent's miss", false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StopAllSounds();
+        Player& thrower = c.byUser ? static_cast<Player&>(User()) : static_cast<Player&>(Opponent());
+        floor.InteractBegin(Machine(), Prepared(thrower, c.fail, false));
+        EXPECT_EQ(Playing(SoundManager::AudioType::Miss).size(), c.cue ? 1u : 0u);
+    }
+    // Whole flights: the make through the net stays silent, the miss point gets the cue.
+    StopAllSounds();
+    const Outcome make = Throw(User(), false, false, Targets().m_testSuccess.front()->position());
+    EXPECT_EQ(make.successBaskets, 1);
+    EXPECT_FALSE(make.missCue);
+    StopAllSounds();
+    const Outcome miss = Throw(User(), true, false, Targets().m_testFailPos.front()->position());
+    EXPECT_EQ(miss.successBaskets + miss.perfectBaskets, 0);
+    EXPECT_TRUE(miss.missCue);
+}
+
 TEST_F(HoopTest, OnlyAUsersImperfectBallBreaksThePerfectStreak) {
     struct Case {
         const char* name;

@@ -2,8 +2,11 @@
 // green band's pivot and size, haptic pacing, the perfect effect and the fades.
 #include <cmath>
 
+#include "game/services/SoundManager.h"
+#include "game/shooting/HeldBall.h"
 #include "game/shooting/ShootBarPerfectEffect.h"
 #include "game/shooting/ShootMeterFeedbacks.h"
+#include "platform/audio/audio_source.h"
 #include "platform/physics/box_collider.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/raycast.h"
@@ -297,6 +300,41 @@ TEST_F(ShootMeterTest, AResetRestartsThePulseCount) {
     EXPECT_EQ(Pulses(), 0);
     Meter().IncreaseBarAmount(0.0f);
     EXPECT_EQ(Pulses(), 1);
+}
+
+TEST_F(ShootMeterTest, WhileChargingTheBallRisesInTheHandsAndTheClickRisesInPitch) {
+    StartMeter();
+    Arm();
+    HeldBall* held = cv::Engine::current().scene().find_first<HeldBall>();
+    ASSERT_NE(held, nullptr);
+    ASSERT_NE(held->Look, nullptr);
+    EXPECT_FALSE(held->Look->active_self()) << "no ball in the hands before a press";
+    const auto tickPitch = [] {
+        cv::AudioSource* tick =
+            SoundManager::Instance->FindExistAudioSource(SoundManager::AudioType::ChargeTick);
+        return tick ? tick->pitch() : 0.0f;
+    };
+
+    finger_->press(kCourtPoint);
+    float lastY = -1.0f;
+    float firstPitch = 0.0f;
+    for (int i = 0; i < 55; ++i) {  // short of a full bar: no wrap
+        Frame();
+        ASSERT_TRUE(held->Look->active_self()) << "frame " << i;
+        const glm::vec3 at = held->Look->transform().local_position();
+        EXPECT_EQ(at, held->PlaceAt(Meter().FillAmount())) << "frame " << i;
+        EXPECT_GT(at.y, lastY) << "frame " << i;
+        lastY = at.y;
+        if (firstPitch == 0.0f) firstPitch = tickPitch();
+    }
+    EXPECT_GT(firstPitch, 0.0f) << "the first tenth of the fill clicks";
+    EXPECT_GT(tickPitch(), firstPitch) << "later clicks are higher";
+    EXPECT_LT(held->PlaceAt(0.0f).y, held->PlaceAt(1.0f).y);
+
+    finger_->release();
+    Frame();
+    EXPECT_EQ(shots_.size(), 1u);
+    EXPECT_FALSE(held->Look->active_self()) << "the thrown ball takes over at the release";
 }
 
 TEST_F(ShootMeterTest, AZoneChangeWhileChargingHidesTheMeterAndResizesThePerfectBand) {
