@@ -108,7 +108,9 @@ TEST_F(CardFeedback, ATapOnACardThatCannotBeBoughtShakesItAndSaysWhatIsMissing) 
         TapTrack(income);
         EXPECT_EQ(Nudge(income).IsShaking(), c.nudges);
         EXPECT_EQ(MessageShown(), c.nudges);
-        if (c.nudges) EXPECT_EQ(Message(), c.message);
+        if (c.nudges) {
+            EXPECT_EQ(Message(), c.message);
+        }
         EXPECT_EQ(income.GetLastBoughtProductIndex(), 0) << "nothing is sold";
         EXPECT_EQ(CurrencyManager::GetMoneyAmount(), c.money);
         // The shake swings the card off its place and puts it back where it stood.
