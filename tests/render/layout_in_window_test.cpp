@@ -79,7 +79,8 @@ FrameLook Look(const cv::render::UiAtlas& atlas, double time, glm::ivec2 window)
         Box box;
         for (std::uint32_t i = 0; i < span->vertex_count; ++i)
             box.add(list.vertices[span->first_vertex + i].position);
-        if (box.min.x < -1.0f || box.min.y < -1.0f || box.max.x > window.x + 1.0f || box.max.y > window.y + 1.0f)
+        if (box.min.x < -1.0f || box.min.y < -1.0f || box.max.x > window.x + 1.0f ||
+            box.max.y > window.y + 1.0f)
             look.outside[graphic->object().name()] = box;
         const cv::ui::Canvas* canvas = cv::ui::canvas_of(graphic->object());
         const cv::SceneObject* root = canvas ? &canvas->root().object() : nullptr;
