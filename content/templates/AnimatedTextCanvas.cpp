@@ -1,6 +1,7 @@
 #include "content/templates/FeedbackCanvases.h"
 #include "content/templates/FeedbackUi.h"
 #include "content/templates/HudCanvases.h"
+#include "content/templates/Templates.h"
 #include "game/presentation/AnimatedTextCanvasController.h"
 #include "game/presentation/FloatingTextLayout.h"
 #include "game/presentation/SlowDownText.h"
@@ -21,8 +22,9 @@ constexpr glm::vec4 kOutline{0.08f, 0.06f, 0.12f, 0.9f};
 constexpr float kOutlineWidth = 0.07f;
 // Over the training screen's panels, under the result and league screens.
 constexpr int kFloatingTextSortOrder = kTrainingCanvasSortOrder + 1;
-// The stamina bar's place on the screen (fractions).
-constexpr glm::vec2 kSlowDownAnchor{0.5f, 0.24f};
+// Canvas units from the stamina bar's centre to the warning's: its hint line clears the bar, and
+// in landscape the warning stays under the hoop.
+constexpr float SLOW_DOWN_ABOVE_BAR = 145.0f;
 
 // A text standing in the world (metres), not on a canvas.
 cv::ui::Text& WorldText(cv::SceneObject& parent, const std::string& name, const std::string& text,
@@ -53,7 +55,11 @@ void AddAnimatedTextCanvas(cv::SceneObject& parent) {
     // Low on the screen, over the stamina bar it points to: the hoop stays in view while the player
     // rests, and the pulse stays clear of the perfect and money texts beside the hoop.
     cv::ui::Text& slow = ui::Text(canvas, "SlowDownText",
-                                  {kSlowDownAnchor, kSlowDownAnchor, {0.5f, 0.5f}, {800, 140}, {0, 190}},
+                                  {kStaminaBarAnchor,
+                                   kStaminaBarAnchor,
+                                   {0.5f, 0.5f},
+                                   {800, 140},
+                                   {0, kStaminaBarHeight + SLOW_DOWN_ABOVE_BAR}},
                                   "SLOW DOWN!", 96.0f, kWarning);
     slow.set_outline(kOutline, kOutlineWidth);
     cv::ui::Text& hint =

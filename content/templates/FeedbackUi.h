@@ -31,7 +31,11 @@ inline cv::SceneObject& Canvas(cv::SceneObject& parent, const std::string& name,
     o.set_layer(cv::kUiLayer);
     auto& canvas = o.add_component<cv::ui::Canvas>();
     canvas.set_sort_order(sortOrder);
-    o.add_component<cv::ui::CanvasScaler>().set_match_width_or_height(0.5f);
+    // Between width and height, but never narrower than the reference: from 9:16 to 9:21 every
+    // piece laid out on the reference screen stays across the screen.
+    auto& scaler = o.add_component<cv::ui::CanvasScaler>();
+    scaler.set_match_width_or_height(0.5f);
+    scaler.set_keep_reference_width(true);
     o.add_component<cv::ui::RectTransform>();
     auto& group = o.add_component<cv::ui::CanvasGroup>();
     if (hidden) {

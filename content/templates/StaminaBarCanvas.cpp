@@ -19,7 +19,6 @@
 namespace templates {
 namespace {
 
-constexpr glm::vec2 BAR_CENTRE{0.5f, 0.24f};  // fractions of the screen
 constexpr glm::vec2 BAR_SIZE{360.0f, 28.0f};  // canvas units
 constexpr float FILL_INSET = 4.0f;            // canvas units on every side
 constexpr glm::vec4 BACKGROUND_COLOR{0.08f, 0.09f, 0.12f, 0.75f};
@@ -43,7 +42,10 @@ cv::Template StaminaBarCanvas() {
                 cv::Scene& scene = root.scene();
                 root.set_layer(cv::kUiLayer);
                 root.add_component<cv::ui::Canvas>();
-                root.add_component<cv::ui::CanvasScaler>();
+                // Scaled as the screens are, so the bar keeps its place above the upgrade buttons.
+                auto& scaler = root.add_component<cv::ui::CanvasScaler>();
+                scaler.set_match_width_or_height(0.5f);
+                scaler.set_keep_reference_width(true);
                 root.add_component<cv::ui::RectTransform>();
                 // A bar to look at, never to touch: presses on it still start shots.
                 auto& group = root.add_component<cv::ui::CanvasGroup>();
@@ -53,8 +55,9 @@ cv::Template StaminaBarCanvas() {
                 cv::SceneObject& bar = scene.create_object("Bar", &root);
                 bar.set_layer(cv::kUiLayer);
                 auto& barRect = bar.add_component<cv::ui::RectTransform>();
-                barRect.set_anchors(BAR_CENTRE, BAR_CENTRE);
+                barRect.set_anchors(kStaminaBarAnchor, kStaminaBarAnchor);
                 barRect.set_size_delta(BAR_SIZE);
+                barRect.set_anchored_position({0.0f, kStaminaBarHeight});
                 auto& background = bar.add_component<cv::ui::Image>();
                 background.set_color(BACKGROUND_COLOR);
                 background.set_raycast_target(false);

@@ -26,6 +26,10 @@ constexpr float BUTTON_WIDTH = 320.0f;
 constexpr float BUTTON_HEIGHT = 210.0f;
 constexpr float BUTTON_BOTTOM = 170.0f;
 constexpr float BUTTON_SPACING = 355.0f;
+// An unaffordable card stays opaque over the player's legs, only a little dimmed, and its value
+// is near black on the grey face.
+constexpr glm::vec4 CARD_DISABLED_TINT{0.92f, 0.92f, 0.92f, 1.0f};
+constexpr glm::vec4 CARD_DISABLED_VALUE_COLOR{0.08f, 0.09f, 0.12f, 1.0f};
 
 template <typename Track>
 void AddTrack(cv::SceneObject& canvas, const char* name, const char* title, float x) {
@@ -33,6 +37,7 @@ void AddTrack(cv::SceneObject& canvas, const char* name, const char* title, floa
     const ui::Place place{
         {0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.0f}, {BUTTON_WIDTH, BUTTON_HEIGHT}, {x, BUTTON_BOTTOM}};
     cv::ui::Button& button = ui::Button(canvas, name, place, DISABLE_SPRITE);
+    button.set_disabled_tint(CARD_DISABLED_TINT);
     cv::SceneObject& o = button.object();
 
     ui::Text(o, "Title", {{0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0, 56}, {0, -8}}, title, 40.0f);
@@ -89,7 +94,7 @@ void AddUpgradeCanvas(cv::SceneObject& parent) {
     cv::SceneObject& canvas = ui::Canvas(parent, kUpgradeCanvas, kUpgradeSortOrder, true);
     auto& controller = canvas.add_component<UpgradeCanvasController>();
     controller.EnableTextColor = {1.0f, 1.0f, 1.0f, 1.0f};
-    controller.DisableTextColor = {0.25f, 0.27f, 0.32f, 1.0f};
+    controller.DisableTextColor = CARD_DISABLED_VALUE_COLOR;
 
     AddTrack<StaminaUpgrader>(canvas, kStaminaTrack, "STAMINA", -BUTTON_SPACING);
     AddTrack<IncomeUpgrader>(canvas, kIncomeTrack, "INCOME", 0.0f);

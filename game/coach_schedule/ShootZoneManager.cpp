@@ -7,6 +7,7 @@
 #include "game/coach_schedule/ShootSubZone.h"
 #include "game/coach_schedule/ShootZone.h"
 #include "game/game_flow/GameManager.h"
+#include "game/presentation/HoveringTextCanvasController.h"
 #include "game/services/RemoteConfigUtility.h"
 #include "game/services/RemoteKey.h"
 #include "game/services/SaturatingAdd.h"
@@ -108,6 +109,9 @@ void ShootZoneManager::SetNewZone() {
         cv::log::info("{} Zone {} '{}' begins in loop {}: {} baskets to pass it.", LOG_ORIGIN,
                       GetCurrentShootZoneIndex(), zone->GetZoneName(), GetCurrentZoneLoopIndex(),
                       zone->ShootCountToPassZone());
+        // The new zone's name rises over the court for a moment while the camera moves there.
+        if (HoveringTextCanvasController* message = HoveringTextCanvasController::Instance)
+            message->PlayAnimation(zone->GetZoneName());
     }
     GameManager* game = GameManager::Instance;
     if (!game) {

@@ -4,6 +4,7 @@
 #include "game/game_flow/GameManager.h"
 #include "game/game_flow/StateMachine.h"
 #include "game/league/TeamSelectionManager.h"
+#include "game/players/OpponentPlayer.h"
 #include "game/presentation/AnimatedTextCanvasController.h"
 #include "game/presentation/ProgressBarUiController.h"
 #include "game/progression/CurrencyCanvasController.h"
@@ -15,6 +16,7 @@ TrainingIntroState::TrainingIntroState() : State("TrainingIntroState") {}
 TrainingIntroState::~TrainingIntroState() = default;
 
 void TrainingIntroState::OnStateEnter(StateMachine& machine) {
+    if (machine.OpponentPlayer) machine.OpponentPlayer->ShowFigure(false);
     if (auto* texts = AnimatedTextCanvasController::Instance()) texts->Show();
     if (auto* currency = CurrencyCanvasController::Instance()) {
         currency->Show();

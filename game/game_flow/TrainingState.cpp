@@ -2,6 +2,7 @@
 
 #include "game/coach_schedule/ShootZoneManager.h"
 #include "game/game_flow/StateMachine.h"
+#include "game/players/OpponentPlayer.h"
 #include "game/players/PlayerExhaustController.h"
 #include "game/players/UserPlayer.h"
 #include "game/presentation/ProgressBarUiController.h"
@@ -32,6 +33,7 @@ StaminaBarCanvasController* UserStaminaBar(const StateMachine& machine) {
 }  // namespace
 
 void TrainingState::OnStateEnter(StateMachine& machine) {
+    if (machine.OpponentPlayer) machine.OpponentPlayer->ShowFigure(false);
     if (SoundManager::Instance) SoundManager::Instance->PlaySound(SoundManager::AudioType::ParkAmbiance);
     if (auto* zones = ShootZoneManager::Instance()) zones->LoadLastZone(false);
     if (auto* zoneBar = ProgressBarUiController::Instance()) zoneBar->Show();

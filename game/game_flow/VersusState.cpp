@@ -65,6 +65,7 @@ void FillRows(const VersusCanvasController& canvas, const StateMachine& machine)
 }  // namespace
 
 void VersusState::OnStateEnter(StateMachine& machine) {
+    if (machine.OpponentPlayer) machine.OpponentPlayer->ShowFigure(true);
     CameraManager* cameras = CameraManager::Instance;
     if (cameras) cameras->SetCamera(m_versusCamSection);
     if (const auto* texts = AnimatedTextCanvasController::Instance()) {

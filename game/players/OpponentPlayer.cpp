@@ -5,6 +5,7 @@
 #include "game/game_flow/GameMode.h"
 #include "game/game_flow/StateMachine.h"
 #include "game/league/OpponentTeamManager.h"
+#include "platform/core/renderer.h"
 
 void OpponentPlayer::awake() {
     Player::awake();
@@ -22,4 +23,8 @@ void OpponentPlayer::on_enable() {
 void OpponentPlayer::on_disable() {
     if (StateMachine::Instance && StateMachine::Instance->OpponentPlayer == this)
         StateMachine::Instance->OpponentPlayer = nullptr;
+}
+
+void OpponentPlayer::ShowFigure(bool shown) {
+    if (m_characterMesh) m_characterMesh->set_enabled(shown);
 }

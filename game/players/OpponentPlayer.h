@@ -15,6 +15,9 @@ public:
     [[nodiscard]] cv::Renderer* GetCharacterMesh() const override { return m_characterMesh; }
     // The league opponent this player stands for: the current one when it was created.
     [[nodiscard]] const ::Opponent& Opponent() const { return _opponent; }
+    // Training shows the user alone: the rival's figure is hidden there (from every zone's view and
+    // every camera move) and shown again for the versus screen. His play and stats go on as before.
+    void ShowFigure(bool shown);
 
 protected:
     void awake() override;

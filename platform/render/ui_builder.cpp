@@ -209,7 +209,7 @@ vec4 UiBuilder::button_tint(const cv::ui::Graphic& graphic) const {
     const cv::SceneObject& o = graphic.object();
     const auto* button = o.get_component<cv::ui::Button>();
     if (!button || !button->enabled() || o.get_component<cv::ui::Graphic>() != &graphic) return vec4(1.0f);
-    if (!button->is_interactable()) return DISABLED_TINT;
+    if (!button->is_interactable()) return button->disabled_tint();
     const cv::ui::EventSystem* events = cv::ui::EventSystem::current();
     if (!events) return vec4(1.0f);
     const cv::SceneObject* pressed = events->pressed_object();

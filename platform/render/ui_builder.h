@@ -36,6 +36,7 @@
 
 #include "platform/render/ui_draw_list.h"
 #include "platform/render/ui_text_layout.h"
+#include "platform/ui/button.h"
 #include "platform/ui/rect.h"
 
 namespace cv {
@@ -56,7 +57,7 @@ class UiAtlas;
 class UiBuilder {
 public:
     static constexpr glm::vec4 PRESSED_TINT{0.78f, 0.78f, 0.78f, 1.0f};
-    static constexpr glm::vec4 DISABLED_TINT{0.78f, 0.78f, 0.78f, 0.5f};
+    static constexpr glm::vec4 DISABLED_TINT = cv::ui::Button::DEFAULT_DISABLED_TINT;
 
     explicit UiBuilder(const UiAtlas& atlas);
 

@@ -27,7 +27,7 @@ float CanvasScaler::scale_factor(glm::vec2 screen) const {
     const float log_width = std::log2(screen.x / reference_resolution_.x);
     const float log_height = std::log2(screen.y / reference_resolution_.y);
     const float blended = log_width + (log_height - log_width) * match_;
-    return std::exp2(blended);
+    return std::exp2(keep_reference_width_ ? std::min(blended, log_width) : blended);
 }
 
 }  // namespace cv::ui

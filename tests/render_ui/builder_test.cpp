@@ -298,6 +298,16 @@ TEST_F(Builder, APressedButtonLooksDifferentUntilReleasedOrLeft) {
     button.set_interactable(true);
     canvas.add_component<cv::ui::CanvasGroup>().set_interactable(false);
     EXPECT_EQ(colours().first, disabled);
+    // A button given an opaque disabled tint draws with it, pressed or not.
+    button.set_disabled_tint({0.9f, 0.9f, 0.9f, 1.0f});
+    const glm::vec4 opaque = colours().first;
+    EXPECT_NEAR(opaque.a, 1.0f, 1.0f / 255.0f);
+    EXPECT_NEAR(opaque.r, 0.9f * normal.r, 2.0f / 255.0f);
+    finger_.press({300.0f, H - 200.0f});
+    step();
+    EXPECT_EQ(colours().first, opaque);
+    finger_.release();
+    step();
 }
 
 TEST_F(Builder, CanvasesDrawBySortOrderThenHierarchy) {

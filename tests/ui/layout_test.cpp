@@ -169,6 +169,7 @@ struct ScalerCase {
     float match;
     float want_scale;
     glm::vec2 want_canvas;
+    bool keep_width = false;
 };
 
 class Scalers : public UiTest, public ::testing::WithParamInterface<ScalerCase> {};
@@ -178,6 +179,7 @@ TEST_P(Scalers, ScaleInLogSpaceBetweenWidthAndHeight) {
     ASSERT_TRUE(input_.set_screen_size(c.screen));
     cv::SceneObject& canvas = make_canvas("Canvas");
     canvas.get_component<cv::ui::CanvasScaler>()->set_match_width_or_height(c.match);
+    canvas.get_component<cv::ui::CanvasScaler>()->set_keep_reference_width(c.keep_width);
     const auto& cv_canvas = *canvas.get_component<cv::ui::Canvas>();
     EXPECT_NEAR(cv_canvas.scale_factor(), c.want_scale, 1e-4f);
     EXPECT_NEAR(cv_canvas.size().x, c.want_canvas.x, 1e-2f);
@@ -207,7 +209,14 @@ INSTANTIATE_TEST_SUITE_P(
         ScalerCase{{1536, 2048}, 0, 1536.0f / 1080, {1080, 1440}},
         ScalerCase{{1536, 2048}, 1, 2048.0f / 1920, {1440, 1920}},
         // Twice as wide, half as tall: the log-space midpoint is 1, not the mean 1.25.
-        ScalerCase{{2160, 960}, 0.5f, 1, {2160, 960}}));
+        ScalerCase{{2160, 960}, 0.5f, 1, {2160, 960}},
+        // Keeping the reference width: a 9:20 window of 432 x 960 blends to 0.447 (966 units
+        // across) but keeps all 1080; at 9:16 and on wider screens the blend holds.
+        ScalerCase{{432, 960}, 0.5f, 0.4f, {1080, 2400}, true},
+        ScalerCase{{1080, 2520}, 1, 1, {1080, 2520}, true},
+        ScalerCase{{540, 960}, 0.5f, 0.5f, {1080, 1920}, true},
+        ScalerCase{{1536, 2048}, 1, 2048.0f / 1920, {1440, 1920}, true},
+        ScalerCase{{960, 540}, 0.5f, 0.5f, {1920, 1080}, true}));
 
 TEST(CanvasScaler, RefusesBadValues) {
     cv::Engine engine;
