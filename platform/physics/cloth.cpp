@@ -80,8 +80,7 @@ std::vector<ClothSphereColliderPair> Cloth::sphere_collider_pairs() const {
     std::vector<ClothSphereColliderPair> out;
     out.reserve(entries_.size());
     for (const Entry& e : entries_) {
-        out.push_back(
-            {e.first.expired() ? nullptr : e.pair.first, e.second.expired() ? nullptr : e.pair.second});
+        out.push_back(e.read());
     }
     return out;
 }
@@ -100,11 +99,8 @@ void Cloth::add_sphere_collider_pair(const ClothSphereColliderPair& pair) {
 }
 
 bool Cloth::remove_sphere_collider_pair(const ClothSphereColliderPair& pair) {
-    const auto it = std::find_if(entries_.begin(), entries_.end(), [&pair](const Entry& e) {
-        const ClothSphereColliderPair read{e.first.expired() ? nullptr : e.pair.first,
-                                           e.second.expired() ? nullptr : e.pair.second};
-        return read == pair;
-    });
+    const auto it =
+        std::find_if(entries_.begin(), entries_.end(), [&pair](const Entry& e) { return e.read() == pair; });
     if (it == entries_.end()) return false;
     entries_.erase(it);
     return true;

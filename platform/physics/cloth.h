@@ -81,6 +81,10 @@ private:
         ClothSphereColliderPair pair;
         Lifetime first;
         Lifetime second;
+        // The pair as the list reads it: destroyed colliders as null.
+        [[nodiscard]] ClothSphereColliderPair read() const {
+            return {first.expired() ? nullptr : pair.first, second.expired() ? nullptr : pair.second};
+        }
     };
 
     // Node positions of the authored shape, in the object's local frame.
