@@ -69,12 +69,13 @@ void AddPauseCanvas(cv::SceneObject& parent) {
     cv::SceneObject& canvas = ui::Canvas(parent, kPauseCanvas, kPauseSortOrder, true);
     canvas.add_component<PauseCanvasController>();
     ui::Image(canvas, "Veil", ui::Stretch(), "", {0.0f, 0.0f, 0.0f, 0.55f});
-    // Above the middle, over the sky and the hoop: the player stays in view below it.
+    // Above the middle, over the sky and the hoop: the player stays in view below it, and in
+    // landscape, where the screen is a third as tall, it still fits.
     cv::ui::Image& panel = ui::Image(
-        canvas, "Panel", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {760, 500}, {0, 330}}, "panel_bg");
+        canvas, "Panel", {{0.5f, 0.62f}, {0.5f, 0.62f}, {0.5f, 0.5f}, {760, 420}, {0, 0}}, "panel_bg");
     cv::SceneObject& p = panel.object();
-    ui::Image(p, "Icon", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 0.5f}, {150, 150}, {0, -120}}, "ic_pause");
-    ui::Text(p, "Title", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {700, 100}, {0, -40}}, "PAUSED", 80.0f);
+    ui::Image(p, "Icon", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 0.5f}, {120, 120}, {0, -85}}, "ic_pause");
+    ui::Text(p, "Title", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {700, 100}, {0, -15}}, "PAUSED", 80.0f);
     ui::Text(p, "Hint", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.5f}, {700, 70}, {0, 80}},
              "Tap or press Esc to resume", 44.0f, {0.82f, 0.86f, 0.95f, 1.0f});
 }
